@@ -1,0 +1,37 @@
+# Build settings for Marrow's own targets (library, stand-ins, tests, tools).
+# Applied per target so that nothing leaks into a parent project.
+function(marrow_target_defaults target)
+    set_target_properties(${target} PROPERTIES
+        CXX_STANDARD 17
+        CXX_STANDARD_REQUIRED ON
+        CXX_EXTENSIONS OFF
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+        if(MARROW_WERROR)
+            target_compile_options(${target} PRIVATE -Werror)
+        endif()
+        if(MARROW_SANITIZE)
+            list(JOIN MARROW_SANITIZE "," _sanitizers)
+            target_compile_options(${target} PRIVATE -fsanitize=${_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+            target_link_options(${target} PRIVATE -fsanitize=${_sanitizers})
+        endif()
+    elseif(MSVC)
+        target_compile_options(${target} PRIVATE /W4 /permissive-)
+        if(MARROW_WERROR)
+            target_compile_options(${target} PRIVATE /WX)
+        endif()
+    endif()
+endfunction()
+
+# Qt's assertions and the file:line that SIGNAL/SLOT carry stay on in every build type.
+# Qt's own targets add QT_NO_DEBUG outside Debug builds; it is taken back for our sources.
+function(marrow_keep_qt_debug_checks target)
+    target_compile_definitions(${target} PRIVATE QT_FORCE_ASSERTS)
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /UQT_NO_DEBUG)
+    else()
+        target_compile_options(${target} PRIVATE -UQT_NO_DEBUG)
+    endif()
+endfunction()

@@ -1,0 +1,6 @@
+#pragma once
+
+#include <QtCore/QTextStream>
+
+// One section of the example program per family of the library.
+void demoFormat(QTextStream &out);

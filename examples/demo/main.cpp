@@ -1,0 +1,19 @@
+// Marrow's example program: each family of the library at work, printed to standard output.
+#include "demos.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QLocale>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTextStream out(stdout);
+    const QLocale systemLocale;
+
+    out << "== Message templates (QFormat)\n";
+    demoFormat(out);
+
+    QLocale::setDefault(systemLocale);
+    out.flush();
+    return 0;
+}
