@@ -15,7 +15,8 @@ foreach(line IN LISTS symbols)
     endif()
     set(name "${CMAKE_MATCH_1}")
     math(EXPR count "${count} + 1")
-    if(name MATCHES "^((vtable|typeinfo|typeinfo name|VTT|construction vtable) for |(non-virtual|virtual) thunk to )?Marrow::")
+    if(name MATCHES "^((vtable|typeinfo|typeinfo name|VTT|construction vtable) for |(non-virtual|virtual) thunk to )?Marrow::"
+       OR name MATCHES "^_Z(N|NK|TVN|TIN|TSN|Thn[0-9]+_N)6Marrow")
         continue()
     endif()
     # Symbols the linker defines in every shared object, and AddressSanitizer's ODR
