@@ -22,6 +22,15 @@ void require(T ours, T theirs, bool ourOk, bool theirOk)
         std::abort();
 }
 
+// What QLocale itself reads, called before its flag is looked at.
+template <typename T, typename Call>
+void requireQLocale(T ours, bool ourOk, Call call)
+{
+    bool qtOk = false;
+    const T theirs = T(call(&qtOk));
+    require(ours, theirs, ourOk, qtOk);
+}
+
 // The I18nTo* function, its null-ok call and the I18nToValue overload give one answer.
 template <typename T, typename Read, typename Value>
 T readAgreeing(Read read, Value value, bool *ok)
@@ -110,15 +119,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (base == 10) {
         // Base 10 is QLocale's reading, to the bit.
         const QLocale qt;
-        bool qtOk = false;
-        require(s, qt.toShort(own, &qtOk), ok[0], qtOk);
-        require(us, qt.toUShort(own, &qtOk), ok[1], qtOk);
-        require(i, qt.toInt(own, &qtOk), ok[2], qtOk);
-        require(ui, qt.toUInt(own, &qtOk), ok[3], qtOk);
-        require(ll, qt.toLongLong(own, &qtOk), ok[6], qtOk);
-        require(ull, static_cast<unsigned long long>(qt.toULongLong(own, &qtOk)), ok[7], qtOk);
-        require(f, qt.toFloat(own, &qtOk), ok[8], qtOk);
-        require(d, qt.toDouble(own, &qtOk), ok[9], qtOk);
+        requireQLocale(s, ok[0], [&](bool *flag) { return qt.toShort(own, flag); });
+        requireQLocale(us, ok[1], [&](bool *flag) { return qt.toUShort(own, flag); });
+        requireQLocale(i, ok[2], [&](bool *flag) { return qt.toInt(own, flag); });
+        requireQLocale(ui, ok[3], [&](bool *flag) { return qt.toUInt(own, flag); });
+        requireQLocale(ll, ok[6], [&](bool *flag) { return qt.toLongLong(own, flag); });
+        requireQLocale(ull, ok[7], [&](bool *flag) { return qt.toULongLong(own, flag); });
+        requireQLocale(f, ok[8], [&](bool *flag) { return qt.toFloat(own, flag); });
+        requireQLocale(d, ok[9], [&](bool *flag) { return qt.toDouble(own, flag); });
     } else {
         // One conversion for every width.
         requireWidth(s, ok[0], ll, ok[6]);
