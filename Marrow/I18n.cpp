@@ -10,10 +10,10 @@ namespace Marrow {
 namespace {
 
 // long and unsigned long are read at 64 bits and keep the low-order bits of the reading.
-template <typename T>
-using Wide = std::conditional_t<std::is_same_v<T, long>, long long,
-                                std::conditional_t<std::is_same_v<T, unsigned long>,
-                                                   unsigned long long, T>>;
+template<typename T>
+using Wide = std::conditional_t<
+    std::is_same_v<T, long>, long long,
+    std::conditional_t<std::is_same_v<T, unsigned long>, unsigned long long, T>>;
 
 // A one-character locale symbol equal to the ASCII character (QChar in Qt 5, QString in 6).
 [[maybe_unused]] bool isAscii(QChar symbol, char ascii)
@@ -66,8 +66,7 @@ bool meansWhatItSays(const QLocale &locale, const PlainDigits &digits)
 }
 
 // The answer for the texts whose reading is certain; false sends the text to QLocale.
-template <typename T>
-bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
+template<typename T> bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
 {
     PlainDigits digits;
     if (!readPlainDigits(text, std::numeric_limits<quint64>::digits10, &digits))
@@ -83,8 +82,7 @@ bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
 }
 
 // Whole numbers of up to that many digits are exact in T.
-template <typename T>
-bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
+template<typename T> bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
 {
     PlainDigits digits;
     if (!readPlainDigits(text, std::numeric_limits<T>::digits10, &digits)
@@ -95,8 +93,7 @@ bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
     return true;
 }
 
-template <typename T>
-T readWithLocale(const QLocale &locale, const QString &text, bool *ok)
+template<typename T> T readWithLocale(const QLocale &locale, const QString &text, bool *ok)
 {
     if constexpr (std::is_same_v<T, short>)
         return locale.toShort(text, ok);
@@ -211,8 +208,7 @@ bool readInBase(const QString &text, const QLocale &locale, int base, Reading *r
     return afterDigit;
 }
 
-template <typename T>
-bool fitsIn(const Reading &reading)
+template<typename T> bool fitsIn(const Reading &reading)
 {
     const quint64 max = quint64(std::numeric_limits<T>::max());
     if (!reading.negative)
@@ -220,8 +216,7 @@ bool fitsIn(const Reading &reading)
     return std::is_signed_v<T> && reading.magnitude <= max + 1;
 }
 
-template <typename T>
-T readInteger(const QString &text, bool *ok, int base)
+template<typename T> T readInteger(const QString &text, bool *ok, int base)
 {
     bool localOk = false;
     if (!ok)
@@ -243,8 +238,7 @@ T readInteger(const QString &text, bool *ok, int base)
     return T(reading.negative ? Read(0 - reading.magnitude) : Read(reading.magnitude));
 }
 
-template <typename T>
-T readReal(const QString &text, bool *ok)
+template<typename T> T readReal(const QString &text, bool *ok)
 {
     bool localOk = false;
     if (!ok)
@@ -258,16 +252,14 @@ T readReal(const QString &text, bool *ok)
     return readWithLocale<T>(locale, text, ok);
 }
 
-template <typename T>
-bool readIntegerInto(const QString &text, T &value, int base)
+template<typename T> bool readIntegerInto(const QString &text, T &value, int base)
 {
     bool ok = false;
     value = readInteger<T>(text, &ok, base);
     return ok;
 }
 
-template <typename T>
-bool readRealInto(const QString &text, T &value)
+template<typename T> bool readRealInto(const QString &text, T &value)
 {
     bool ok = false;
     value = readReal<T>(text, &ok);

@@ -15,16 +15,14 @@ using namespace Marrow;
 
 namespace {
 
-template <typename T>
-void require(T ours, T theirs, bool ourOk, bool theirOk)
+template<typename T> void require(T ours, T theirs, bool ourOk, bool theirOk)
 {
     if (std::memcmp(&ours, &theirs, sizeof ours) != 0 || ourOk != theirOk)
         std::abort();
 }
 
 // What QLocale itself reads, called before its flag is looked at.
-template <typename T, typename Call>
-void requireQLocale(T ours, bool ourOk, Call call)
+template<typename T, typename Call> void requireQLocale(T ours, bool ourOk, Call call)
 {
     bool qtOk = false;
     const T theirs = T(call(&qtOk));
@@ -32,8 +30,7 @@ void requireQLocale(T ours, bool ourOk, Call call)
 }
 
 // The I18nTo* function, its null-ok call and the I18nToValue overload give one answer.
-template <typename T, typename Read, typename Value>
-T readAgreeing(Read read, Value value, bool *ok)
+template<typename T, typename Read, typename Value> T readAgreeing(Read read, Value value, bool *ok)
 {
     const T result = read(ok);
     require(read(nullptr), result, true, true);
@@ -43,15 +40,14 @@ T readAgreeing(Read read, Value value, bool *ok)
     return result;
 }
 
-template <typename T>
-T readInteger(T (*function)(const QString &, bool *, int), const QString &text, int base,
-              bool *ok)
+template<typename T>
+T readInteger(T (*function)(const QString &, bool *, int), const QString &text, int base, bool *ok)
 {
     return readAgreeing<T>([&](bool *flag) { return function(text, flag, base); },
                            [&](T &value) { return I18nToValue(text, value, base); }, ok);
 }
 
-template <typename T>
+template<typename T>
 T readReal(T (*function)(const QString &, bool *), const QString &text, bool *ok)
 {
     return readAgreeing<T>([&](bool *flag) { return function(text, flag); },
@@ -60,8 +56,7 @@ T readReal(T (*function)(const QString &, bool *), const QString &text, bool *ok
 
 // Every width reads the same number where it fits, as the 64-bit reading of its signedness
 // says.
-template <typename T, typename Wide>
-void requireWidth(T value, bool ok, Wide wide, bool wideOk)
+template<typename T, typename Wide> void requireWidth(T value, bool ok, Wide wide, bool wideOk)
 {
     const bool fits = wideOk && wide >= Wide(std::numeric_limits<T>::min())
         && wide <= Wide(std::numeric_limits<T>::max());

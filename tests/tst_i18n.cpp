@@ -21,8 +21,7 @@ bool useLocale(const QString &name)
     return QLocale().name() == name;
 }
 
-template <typename T>
-QString render(T value)
+template<typename T> QString render(T value)
 {
     if constexpr (std::is_same_v<T, float>)
         return QString::number(double(value), 'g', 9);
@@ -39,7 +38,7 @@ struct Outcome
     QString value;
 };
 
-template <typename T>
+template<typename T>
 Outcome readInteger(T (*function)(const QString &, bool *, int), const QString &text, int base)
 {
     bool ok = true;
@@ -56,8 +55,7 @@ Outcome readInteger(T (*function)(const QString &, bool *, int), const QString &
     return { ok, render(value) };
 }
 
-template <typename T>
-Outcome readReal(T (*function)(const QString &, bool *), const QString &text)
+template<typename T> Outcome readReal(T (*function)(const QString &, bool *), const QString &text)
 {
     bool ok = true;
     const T value = function(text, &ok);
@@ -101,19 +99,40 @@ Outcome read(const QByteArray &type, const QString &text, int base)
 // texts of the differential check.
 QStringList differentialTexts()
 {
-    QStringList texts = { QString(), QStringLiteral(""), QStringLiteral("0"),
-                          QStringLiteral("-0"), QStringLiteral("+0"), QStringLiteral("7"),
-                          QStringLiteral("-7"), QStringLiteral("+7"), QStringLiteral("007"),
-                          QStringLiteral("-007"), QStringLiteral("1234567"),
-                          QStringLiteral("-1234567"), QStringLiteral("+1234567"),
-                          QStringLiteral(" 12"), QStringLiteral("12 "), QStringLiteral("1,234"),
-                          QStringLiteral("1.234"), QStringLiteral("1 234"),
-                          QStringLiteral("1\u00a0234"), QStringLiteral("1\u202f234"),
-                          QStringLiteral("12,5"), QStringLiteral("12.5"), QStringLiteral("1e3"),
-                          QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("--1"),
-                          QStringLiteral("+-1"), QStringLiteral("1-"), QStringLiteral("0x1f"),
-                          QStringLiteral("\u2212" "5"), QStringLiteral("\u0663\u0664"),
-                          QStringLiteral("\u0967\u0968"), QStringLiteral("12\u200b"),
+    QStringList texts = { QString(),
+                          QStringLiteral(""),
+                          QStringLiteral("0"),
+                          QStringLiteral("-0"),
+                          QStringLiteral("+0"),
+                          QStringLiteral("7"),
+                          QStringLiteral("-7"),
+                          QStringLiteral("+7"),
+                          QStringLiteral("007"),
+                          QStringLiteral("-007"),
+                          QStringLiteral("1234567"),
+                          QStringLiteral("-1234567"),
+                          QStringLiteral("+1234567"),
+                          QStringLiteral(" 12"),
+                          QStringLiteral("12 "),
+                          QStringLiteral("1,234"),
+                          QStringLiteral("1.234"),
+                          QStringLiteral("1 234"),
+                          QStringLiteral("1\u00a0234"),
+                          QStringLiteral("1\u202f234"),
+                          QStringLiteral("12,5"),
+                          QStringLiteral("12.5"),
+                          QStringLiteral("1e3"),
+                          QStringLiteral("-"),
+                          QStringLiteral("+"),
+                          QStringLiteral("--1"),
+                          QStringLiteral("+-1"),
+                          QStringLiteral("1-"),
+                          QStringLiteral("0x1f"),
+                          QStringLiteral("\u2212"
+                                         "5"),
+                          QStringLiteral("\u0663\u0664"),
+                          QStringLiteral("\u0967\u0968"),
+                          QStringLiteral("12\u200b"),
                           QStringLiteral("1234567890123456789012") };
     // The range limits of every width, one beyond and one short of each.
     const auto addAround = [&texts](const QString &digits) {
@@ -121,9 +140,8 @@ QStringList differentialTexts()
     };
     for (const quint64 limit :
          { quint64(32767), quint64(65535), quint64(2147483647), quint64(4294967295u),
-           quint64(9007199254740991), quint64(16777215), quint64(999999999999999),
-           quint64(9999999), quint64(std::numeric_limits<qint64>::max()),
-           std::numeric_limits<quint64>::max() }) {
+           quint64(9007199254740991), quint64(16777215), quint64(999999999999999), quint64(9999999),
+           quint64(std::numeric_limits<qint64>::max()), std::numeric_limits<quint64>::max() }) {
         addAround(QString::number(limit - 1));
         addAround(QString::number(limit));
         addAround(QString::number(limit + 1));
@@ -135,8 +153,7 @@ QStringList differentialTexts()
     return texts;
 }
 
-template <typename T>
-bool sameBits(T a, T b)
+template<typename T> bool sameBits(T a, T b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
@@ -184,9 +201,8 @@ void tst_I18n::reading_data()
                                 .arg(QLatin1String(locale), QLatin1String(type))
                                 .arg(base)
                                 .arg(text);
-        QTest::newRow(tag.toUtf8().constData())
-            << QString::fromLatin1(locale) << QByteArray(type) << base << text << ok
-            << QString::fromLatin1(value);
+        QTest::newRow(tag.toUtf8().constData()) << QString::fromLatin1(locale) << QByteArray(type)
+                                                << base << text << ok << QString::fromLatin1(value);
     };
     const auto s = [](const char *utf8) { return QString::fromUtf8(utf8); };
 
@@ -241,8 +257,7 @@ void tst_I18n::reading_data()
     row("en_US", "longlong", 10, s("-9223372036854775809"), false, "0");
     row("en_US", "ulonglong", 10, s("9223372036854775808"), true, "9223372036854775808");
     row("en_US", "ulonglong", 10, s("18446744073709551615"), true, "18446744073709551615");
-    row("de_DE", "ulonglong", 10, s("18.446.744.073.709.551.615"), true,
-        "18446744073709551615");
+    row("de_DE", "ulonglong", 10, s("18.446.744.073.709.551.615"), true, "18446744073709551615");
     row("en_US", "ulonglong", 10, s("18446744073709551616"), false, "0");
     // Out of range: QLocale's own failure value (an infinity here), passed on as it comes.
     row("en_US", "float", 10, s("1e39"), false, "inf");
@@ -376,32 +391,38 @@ void tst_I18n::sameAsQLocaleInEveryLocale()
         = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry);
     QVERIFY(locales.size() > 100);
     int mismatches = 0;
-    for (const QLocale &locale : locales) {
-        QLocale::setDefault(locale);
-        const QLocale qt;
-        for (const QString &text : texts) {
-            const auto report = [&](const char *type, bool same) {
-                if (!same && ++mismatches <= 20)
-                    qWarning("%s \"%s\" as %s differs from QLocale", qPrintable(locale.name()),
-                             qPrintable(text), type);
-            };
-            bool ok = false;
-            bool qtOk = false;
-#define MARROW_COMPARE(type, ours, theirs)                                                     \
-    report(type, sameBits(ours, theirs) && ok == qtOk)
-            MARROW_COMPARE("short", I18nToShort(text, &ok), qt.toShort(text, &qtOk));
-            MARROW_COMPARE("ushort", I18nToUShort(text, &ok), qt.toUShort(text, &qtOk));
-            MARROW_COMPARE("int", I18nToInt(text, &ok), qt.toInt(text, &qtOk));
-            MARROW_COMPARE("uint", I18nToUInt(text, &ok), qt.toUInt(text, &qtOk));
-            MARROW_COMPARE("long", I18nToLong(text, &ok), long(qt.toLongLong(text, &qtOk)));
-            MARROW_COMPARE("ulong", I18nToULong(text, &ok),
-                           static_cast<unsigned long>(qt.toULongLong(text, &qtOk)));
-            MARROW_COMPARE("longlong", I18nToLongLong(text, &ok), qt.toLongLong(text, &qtOk));
-            MARROW_COMPARE("ulonglong", I18nToULongLong(text, &ok),
-                           static_cast<unsigned long long>(qt.toULongLong(text, &qtOk)));
-            MARROW_COMPARE("float", I18nToFloat(text, &ok), qt.toFloat(text, &qtOk));
-            MARROW_COMPARE("double", I18nToDouble(text, &ok), qt.toDouble(text, &qtOk));
+    // Number options that make QLocale stricter must not change the answer either.
+    const QLocale::NumberOptions strict = QLocale::RejectGroupSeparator
+        | QLocale::RejectLeadingZeroInExponent | QLocale::RejectTrailingZeroesAfterDot;
+    for (const QLocale &each : locales) {
+        for (const QLocale::NumberOptions options : { QLocale::NumberOptions(), strict }) {
+            QLocale locale = each;
+            locale.setNumberOptions(options);
+            QLocale::setDefault(locale);
+            const QLocale qt;
+            for (const QString &text : texts) {
+                const auto report = [&](const char *type, bool same) {
+                    if (!same && ++mismatches <= 20)
+                        qWarning("%s \"%s\" as %s differs from QLocale", qPrintable(locale.name()),
+                                 qPrintable(text), type);
+                };
+                bool ok = false;
+                bool qtOk = false;
+#define MARROW_COMPARE(type, ours, theirs) report(type, sameBits(ours, theirs) && ok == qtOk)
+                MARROW_COMPARE("short", I18nToShort(text, &ok), qt.toShort(text, &qtOk));
+                MARROW_COMPARE("ushort", I18nToUShort(text, &ok), qt.toUShort(text, &qtOk));
+                MARROW_COMPARE("int", I18nToInt(text, &ok), qt.toInt(text, &qtOk));
+                MARROW_COMPARE("uint", I18nToUInt(text, &ok), qt.toUInt(text, &qtOk));
+                MARROW_COMPARE("long", I18nToLong(text, &ok), long(qt.toLongLong(text, &qtOk)));
+                MARROW_COMPARE("ulong", I18nToULong(text, &ok),
+                               static_cast<unsigned long>(qt.toULongLong(text, &qtOk)));
+                MARROW_COMPARE("longlong", I18nToLongLong(text, &ok), qt.toLongLong(text, &qtOk));
+                MARROW_COMPARE("ulonglong", I18nToULongLong(text, &ok),
+                               static_cast<unsigned long long>(qt.toULongLong(text, &qtOk)));
+                MARROW_COMPARE("float", I18nToFloat(text, &ok), qt.toFloat(text, &qtOk));
+                MARROW_COMPARE("double", I18nToDouble(text, &ok), qt.toDouble(text, &qtOk));
 #undef MARROW_COMPARE
+            }
         }
     }
     QCOMPARE(mismatches, 0);
@@ -430,7 +451,7 @@ void tst_I18n::wideStringCopiesText()
 void tst_I18n::manyThreadsAtOnce()
 {
     QVERIFY(useLocale(QStringLiteral("de_DE")));
-    std::atomic<int> wrong { 0 };
+    std::atomic<int> wrong{ 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&wrong, t] {
