@@ -68,7 +68,7 @@ template<typename T, typename Wide> void requireWidth(T value, bool ok, Wide wid
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const std::array<QLocale, 10> locales = {
+    static const std::array<QLocale, 11> locales = {
         QLocale::c(),
         QLocale(QStringLiteral("en_US")),
         QLocale(QStringLiteral("de_DE")),
@@ -79,6 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QLocale(QStringLiteral("fa_IR")),
         QLocale(QStringLiteral("de_CH")),
         QLocale(QStringLiteral("bn_BD")),
+        QLocale(QStringLiteral("ccp_BD")), // digits beyond the BMP (on Qt 6)
     };
     if (size < 3)
         return 0;

@@ -133,7 +133,10 @@ QStringList differentialTexts()
                           QStringLiteral("\u0663\u0664"),
                           QStringLiteral("\u0967\u0968"),
                           QStringLiteral("12\u200b"),
-                          QStringLiteral("1234567890123456789012") };
+                          QStringLiteral("1234567890123456789012"),
+                          QString::fromUcs4(U"\U0001D7CF"),
+                          QString::fromUcs4(U"\U00011137\U00011138"),
+                          QStringLiteral("1") + QChar(0xd800) };
     // The range limits of every width, one beyond and one short of each.
     const auto addAround = [&texts](const QString &digits) {
         texts << digits << QLatin1Char('-') + digits << QLatin1Char('+') + digits;
@@ -336,6 +339,12 @@ void tst_I18n::reading_data()
     row("ar_EG", "int", 10, s("\u0661\u066c\u0662\u0663\u0664"), true, "1234");
     row("ar_EG", "int", 0, s("\u0660x\u0661f"), true, "31");
     row("hi_IN", "int", 16, s("1,0"), true, "16");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // Chakma digits lie beyond the BMP: each is a surrogate pair.
+    row("ccp_BD", "int", 10, QString::fromUcs4(U"\U00011137\U00011138"), true, "12");
+    row("ccp_BD", "int", 16, QString::fromUcs4(U"-\U00011137\U00011136"), true, "-16");
+    row("ccp_BD", "int", 16, QString::fromUcs4(U"\U00011137") + QChar(0xd804), false, "0");
+#endif
 }
 
 void tst_I18n::reading()
