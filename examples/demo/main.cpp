@@ -13,6 +13,9 @@ int main(int argc, char **argv)
     out << "== Message templates (QFormat)\n";
     demoFormat(out);
 
+    out << "\n== Numbers typed by a user (I18nTo*, I18nToValue)\n";
+    demoNumbers(out);
+
     QLocale::setDefault(systemLocale);
     out.flush();
     return 0;

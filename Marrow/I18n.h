@@ -1,0 +1,71 @@
+#pragma once
+
+#include <Marrow/MarrowExport.h>
+
+#include <QtCore/QString>
+
+#include <string>
+
+namespace Marrow {
+
+/// Numbers read from text as a user of the default locale writes them.
+///
+/// Every call builds a QLocale on the spot, so it follows the locale last installed with
+/// QLocale::setDefault (else the system locale) at that moment; nothing is cached. The
+/// functions are reentrant and throw nothing of their own.
+///
+/// Success is reported through @p ok, which may be null. A text that is not read gives 0.
+///
+/// Base 10 (the default) is QLocale's own reading for the default locale: the QLocale method
+/// of the same name (toLongLong / toULongLong for long and unsigned long) decides what is
+/// accepted, including group separators, signs and white space. "010" is ten.
+///
+/// Any other base reads the text like this: white space around it is ignored; the default
+/// locale's digits, plus and minus signs count as their ASCII forms, and ASCII digits, signs
+/// and the letters a-z / A-Z (digit values 10 to 35) are accepted too; one locale group
+/// separator may stand between two digits (unless the locale's number options reject group
+/// separators) and is skipped, whatever the group sizes. Base 16 allows a "0x" / "0X" after
+/// the sign. Base 0 is the C convention: "0x" means hexadecimal, a leading "0" octal,
+/// anything else decimal. Bases 2 to 36 use their digits and letters; any other base fails.
+/// A value outside the result's range fails, as does a minus sign for an unsigned result.
+///
+/// long and unsigned long are always read at 64 bits and keep the low-order bits of that
+/// reading, with its verdict: where long is 32 bits wide, "2147483648" gives -2147483648
+/// with success.
+///
+/// @code
+/// QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+/// bool ok = false;
+/// const int n = Marrow::I18nToInt(QStringLiteral("1.234"), &ok); // 1234, ok
+/// const double d = Marrow::I18nToDouble(QStringLiteral("0,5"));    // 0.5
+/// @endcode
+MARROW_EXPORT short I18nToShort(const QString &text, bool *ok = nullptr, int base = 10);
+MARROW_EXPORT unsigned short I18nToUShort(const QString &text, bool *ok = nullptr, int base = 10);
+MARROW_EXPORT int I18nToInt(const QString &text, bool *ok = nullptr, int base = 10);
+MARROW_EXPORT unsigned int I18nToUInt(const QString &text, bool *ok = nullptr, int base = 10);
+MARROW_EXPORT long I18nToLong(const QString &text, bool *ok = nullptr, int base = 10);
+MARROW_EXPORT unsigned long I18nToULong(const QString &text, bool *ok = nullptr, int base = 10);
+MARROW_EXPORT long long I18nToLongLong(const QString &text, bool *ok = nullptr, int base = 10);
+MARROW_EXPORT unsigned long long I18nToULongLong(const QString &text, bool *ok = nullptr,
+                                                 int base = 10);
+/// QLocale::toFloat / toDouble of the default locale.
+MARROW_EXPORT float I18nToFloat(const QString &text, bool *ok = nullptr);
+MARROW_EXPORT double I18nToDouble(const QString &text, bool *ok = nullptr);
+
+/// The same readings, written into @p value in every case (0 when the text is not read,
+/// replacing what @p value held). Returns whether the text was read.
+MARROW_EXPORT bool I18nToValue(const QString &text, short &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, unsigned short &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, int &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, unsigned int &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, long &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, unsigned long &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, long long &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, unsigned long long &value, int base = 10);
+MARROW_EXPORT bool I18nToValue(const QString &text, float &value);
+MARROW_EXPORT bool I18nToValue(const QString &text, double &value);
+/// Copies @p text unchanged into @p value (no locale, no trimming) and returns true. If the
+/// copy throws (out of memory), @p value is left as it was.
+MARROW_EXPORT bool I18nToValue(const QString &text, std::wstring &value);
+
+} // namespace Marrow

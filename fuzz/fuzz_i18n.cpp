@@ -1,0 +1,143 @@
+// Number parsing on fuzzed text, base and locale, for every result type. The first byte picks
+// the locale, the second the base, the third how the rest is decoded (UTF-8 or raw UTF-16,
+// which reaches unpaired surrogates). Any disagreement aborts.
+#include <Marrow/I18n.h>
+
+#include <QtCore/QLocale>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+
+using namespace Marrow;
+
+namespace {
+
+template<typename T> void require(T ours, T theirs, bool ourOk, bool theirOk)
+{
+    if (std::memcmp(&ours, &theirs, sizeof ours) != 0 || ourOk != theirOk)
+        std::abort();
+}
+
+// What QLocale itself reads, called before its flag is looked at.
+template<typename T, typename Call> void requireQLocale(T ours, bool ourOk, Call call)
+{
+    bool qtOk = false;
+    const T theirs = T(call(&qtOk));
+    require(ours, theirs, ourOk, qtOk);
+}
+
+// The I18nTo* function, its null-ok call and the I18nToValue overload give one answer.
+template<typename T, typename Read, typename Value> T readAgreeing(Read read, Value value, bool *ok)
+{
+    const T result = read(ok);
+    require(read(nullptr), result, true, true);
+    T assigned = T(7);
+    const bool assignedOk = value(assigned);
+    require(assigned, result, assignedOk, *ok);
+    return result;
+}
+
+template<typename T>
+T readInteger(T (*function)(const QString &, bool *, int), const QString &text, int base, bool *ok)
+{
+    return readAgreeing<T>([&](bool *flag) { return function(text, flag, base); },
+                           [&](T &value) { return I18nToValue(text, value, base); }, ok);
+}
+
+template<typename T>
+T readReal(T (*function)(const QString &, bool *), const QString &text, bool *ok)
+{
+    return readAgreeing<T>([&](bool *flag) { return function(text, flag); },
+                           [&](T &value) { return I18nToValue(text, value); }, ok);
+}
+
+// Every width reads the same number where it fits, as the 64-bit reading of its signedness
+// says.
+template<typename T, typename Wide> void requireWidth(T value, bool ok, Wide wide, bool wideOk)
+{
+    const bool fits = wideOk && wide >= Wide(std::numeric_limits<T>::min())
+        && wide <= Wide(std::numeric_limits<T>::max());
+    if (fits != ok || (ok && Wide(value) != wide))
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    static const std::array<QLocale, 11> locales = {
+        QLocale::c(),
+        QLocale(QStringLiteral("en_US")),
+        QLocale(QStringLiteral("de_DE")),
+        QLocale(QStringLiteral("fr_FR")),
+        QLocale(QStringLiteral("ar_EG")),
+        QLocale(QStringLiteral("hi_IN")),
+        QLocale(QStringLiteral("sv_SE")),
+        QLocale(QStringLiteral("fa_IR")),
+        QLocale(QStringLiteral("de_CH")),
+        QLocale(QStringLiteral("bn_BD")),
+        QLocale(QStringLiteral("ccp_BD")), // digits beyond the BMP (on Qt 6)
+    };
+    if (size < 3)
+        return 0;
+    QLocale::setDefault(locales[data[0] % locales.size()]);
+    const int base = data[1] < 16 ? 10 : int(std::int8_t(data[1])) % 40;
+    const char *bytes = reinterpret_cast<const char *>(data + 3);
+    const std::size_t length = size - 3;
+    QString own;
+    if (data[2] & 1) {
+        // Raw UTF-16, copied since the input need not be aligned for QChar.
+        own.resize(qsizetype(length / 2));
+        std::memcpy(static_cast<void *>(own.data()), bytes, length / 2 * 2);
+    } else {
+        own = QString::fromUtf8(bytes, qsizetype(length));
+    }
+
+    bool ok[10] = {};
+    const short s = readInteger(I18nToShort, own, base, &ok[0]);
+    const unsigned short us = readInteger(I18nToUShort, own, base, &ok[1]);
+    const int i = readInteger(I18nToInt, own, base, &ok[2]);
+    const unsigned int ui = readInteger(I18nToUInt, own, base, &ok[3]);
+    const long l = readInteger(I18nToLong, own, base, &ok[4]);
+    const unsigned long ul = readInteger(I18nToULong, own, base, &ok[5]);
+    const long long ll = readInteger(I18nToLongLong, own, base, &ok[6]);
+    const unsigned long long ull = readInteger(I18nToULongLong, own, base, &ok[7]);
+    const float f = readReal(I18nToFloat, own, &ok[8]);
+    const double d = readReal(I18nToDouble, own, &ok[9]);
+
+    // long and unsigned long keep the low-order bits of the 64-bit reading, with its verdict.
+    require(l, long(ll), ok[4], ok[6]);
+    require(ul, static_cast<unsigned long>(ull), ok[5], ok[7]);
+
+    if (base == 10) {
+        // Base 10 is QLocale's reading, to the bit.
+        const QLocale qt;
+        requireQLocale(s, ok[0], [&](bool *flag) { return qt.toShort(own, flag); });
+        requireQLocale(us, ok[1], [&](bool *flag) { return qt.toUShort(own, flag); });
+        requireQLocale(i, ok[2], [&](bool *flag) { return qt.toInt(own, flag); });
+        requireQLocale(ui, ok[3], [&](bool *flag) { return qt.toUInt(own, flag); });
+        requireQLocale(ll, ok[6], [&](bool *flag) { return qt.toLongLong(own, flag); });
+        requireQLocale(ull, ok[7], [&](bool *flag) { return qt.toULongLong(own, flag); });
+        requireQLocale(f, ok[8], [&](bool *flag) { return qt.toFloat(own, flag); });
+        requireQLocale(d, ok[9], [&](bool *flag) { return qt.toDouble(own, flag); });
+    } else {
+        // One conversion for every width.
+        requireWidth(s, ok[0], ll, ok[6]);
+        requireWidth(us, ok[1], ull, ok[7]);
+        requireWidth(i, ok[2], ll, ok[6]);
+        requireWidth(ui, ok[3], ull, ok[7]);
+        if (ok[6] && ll > 0 && (!ok[7] || ull != (unsigned long long)ll))
+            std::abort();
+        if (ok[7] && !ok[6] && ull <= (unsigned long long)std::numeric_limits<long long>::max())
+            std::abort();
+    }
+
+    std::wstring copy = L"previous";
+    if (!I18nToValue(own, copy) || copy != own.toStdWString())
+        std::abort();
+    QLocale::setDefault(QLocale::c());
+    return 0;
+}
