@@ -294,8 +294,12 @@ void tst_Interface::eventSignaler()
             &EventSignaler::qt_metacall);
     QString (*const tr2)(const char *, const char *) = &EventSignaler::tr;
     QString (*const tr3)(const char *, const char *, int) = &EventSignaler::tr;
+    // Qt 5's own trUtf8 is deprecated; it is part of the interface all the same.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
     QString (*const trUtf82)(const char *, const char *) = &EventSignaler::trUtf8;
     QString (*const trUtf83)(const char *, const char *, int) = &EventSignaler::trUtf8;
+    QT_WARNING_POP
 
     QObject subject;
     Receiver receiver;
