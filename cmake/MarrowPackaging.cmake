@@ -1,45 +1,111 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-# File naming shared by Marrow and the stand-ins: NAME.31.dll on Windows (release 3.1),
-# libNAME.so.3.1.0.11157 with the SONAME libNAME.so.3.1 elsewhere.
+# The release, 3.1 for version 3.1.0.11157, and its tag in Windows file names, 31.
+set(MARROW_RELEASE "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
+set(MARROW_RELEASE_TAG "${PROJECT_VERSION_MAJOR}${PROJECT_VERSION_MINOR}")
+
+# File naming shared by Marrow and the stand-ins.
+#
+# Windows: NAME.31.dll (release 3.1), no "lib" prefix whatever the toolchain.
+# Elsewhere: libNAME-qtN.so.3.1.0.11157 with the SONAME libNAME-qtN.so.3.1, N the Qt major
+# version, so that builds against Qt 6 and Qt 5 can live in one prefix.
 function(marrow_library_naming target name)
     set_target_properties(${target} PROPERTIES
         VERSION ${PROJECT_VERSION}
         SOVERSION ${MARROW_RELEASE})
     if(WIN32)
-        set_target_properties(${target} PROPERTIES OUTPUT_NAME "${name}.${MARROW_RELEASE_TAG}")
+        set_target_properties(${target} PROPERTIES
+            OUTPUT_NAME "${name}.${MARROW_RELEASE_TAG}"
+            PREFIX "")
+    else()
+        set_target_properties(${target} PROPERTIES
+            OUTPUT_NAME "${name}-qt${MARROW_QT_MAJOR_VERSION}")
     endif()
 endfunction()
 
 # Installs a library target with its header file set as the CMake package PACKAGE
-# (PACKAGE::target), with find_dependency() calls for the packages listed in DEPENDENCIES.
+# (PACKAGE::target) and the pkg-config module PACKAGE-qtN. DEPENDENCIES are find_package()
+# arguments, one package per entry ("Qt6 COMPONENTS Core", Basalt).
+#
+# A prefix may hold one build per Qt major. PACKAGEConfig.cmake, PACKAGEConfigVersion.cmake
+# and the headers are the same for every build; everything that differs carries the Qt
+# major in its name: the libraries, PACKAGEQtNTargets*.cmake, PACKAGEQtNDependencies.cmake
+# and PACKAGE-qtN.pc.
 function(marrow_install_package target)
     cmake_parse_arguments(arg "" "PACKAGE" "DEPENDENCIES" ${ARGN})
     if(NOT MARROW_INSTALL)
         return()
     endif()
     set(package ${arg_PACKAGE})
+    set(major ${MARROW_QT_MAJOR_VERSION})
     set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
+    if(UNIX AND NOT APPLE)
+        # The siblings are installed beside the library and found there, in any prefix.
+        set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
+    endif()
     install(TARGETS ${target} EXPORT ${package}Targets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
         FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-    install(EXPORT ${package}Targets NAMESPACE ${package}:: DESTINATION ${config_dir})
+    install(EXPORT ${package}Targets FILE ${package}Qt${major}Targets.cmake
+        NAMESPACE ${package}:: DESTINATION ${config_dir})
+
+    set(dependencies "")
+    set(pc_requires "")
+    foreach(dependency IN LISTS arg_DEPENDENCIES)
+        string(APPEND dependencies "    \"${dependency}\"\n")
+        separate_arguments(words UNIX_COMMAND "${dependency}")
+        list(POP_FRONT words dependency_package)
+        if(dependency_package MATCHES "^Qt[0-9]+$")
+            # Qt's pkg-config modules are named per component: Qt6Core.
+            list(FIND words COMPONENTS at)
+            if(at GREATER_EQUAL 0)
+                math(EXPR at "${at} + 1")
+                list(SUBLIST words ${at} -1 components)
+                foreach(component IN LISTS components)
+                    list(APPEND pc_requires ${dependency_package}${component})
+                endforeach()
+            endif()
+        elseif(TARGET ${dependency_package})
+            # A stand-in built here, installed beside Marrow.
+            list(APPEND pc_requires ${dependency_package}-qt${major})
+        else()
+            # The product's own library, under its own pkg-config name.
+            list(APPEND pc_requires ${dependency_package})
+        endif()
+    endforeach()
+    file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${package}Qt${major}Dependencies.cmake CONTENT
+"# Packages that ${package} built against Qt ${major} needs, as find_package() arguments.
+set(_${package}_dependencies
+${dependencies})
+" @ONLY)
 
     set(PACKAGE_NAME ${package})
-    set(PACKAGE_DEPENDENCIES "")
-    foreach(dependency IN LISTS arg_DEPENDENCIES)
-        string(APPEND PACKAGE_DEPENDENCIES "find_dependency(${dependency})\n")
-    endforeach()
     configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/PackageConfig.cmake.in
         ${CMAKE_CURRENT_BINARY_DIR}/${package}Config.cmake
-        INSTALL_DESTINATION ${config_dir})
+        INSTALL_DESTINATION ${config_dir}
+        NO_SET_AND_CHECK_MACRO)
     write_basic_package_version_file(${CMAKE_CURRENT_BINARY_DIR}/${package}ConfigVersion.cmake
         VERSION ${PROJECT_VERSION} COMPATIBILITY SameMinorVersion)
     install(FILES
         ${CMAKE_CURRENT_BINARY_DIR}/${package}Config.cmake
         ${CMAKE_CURRENT_BINARY_DIR}/${package}ConfigVersion.cmake
+        ${CMAKE_CURRENT_BINARY_DIR}/${package}Qt${major}Dependencies.cmake
         DESTINATION ${config_dir})
+
+    # pkg-config: relocatable, the prefix found from the .pc file's own place.
+    set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    file(RELATIVE_PATH pc_prefix /root/${pc_dir} /root)
+    string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
+    list(JOIN pc_requires " " PC_REQUIRES)
+    set(PC_NAME ${package}-qt${major})
+    set(PC_PREFIX "\${pcfiledir}/${pc_prefix}")
+    set(PC_TARGET ${target})
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/PackageConfig.pc.in
+        ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.in @ONLY)
+    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc
+        INPUT ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.in)
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc DESTINATION ${pc_dir})
 endfunction()

@@ -1,0 +1,50 @@
+# Steps shared by the package checks (cmake -P scripts). Expects SOURCE_DIR, GENERATOR and
+# CXX: Marrow's sources, the CMake generator and the C++ compiler to build clients with.
+
+# marrow_step(DESCRIPTION command...): runs the command, fails the check if it fails.
+function(marrow_step description)
+    execute_process(COMMAND ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+    if(NOT result EQUAL 0)
+        message(FATAL_ERROR "${description} failed (${result}):\n${output}")
+    endif()
+    message(STATUS "${description}: ok")
+    set(marrow_step_output "${output}" PARENT_SCOPE)
+endfunction()
+
+# marrow_install(BUILD_DIR PREFIX): installs a Marrow build into PREFIX.
+function(marrow_install build_dir prefix)
+    marrow_step("install ${build_dir}" ${CMAKE_COMMAND} --install ${build_dir} --prefix ${prefix})
+endfunction()
+
+# marrow_client(DIR CACHE_ARGS...): configures, builds and runs the client project in DIR.
+function(marrow_client dir)
+    file(REMOVE_RECURSE ${dir})
+    marrow_step("configure client ${ARGN}" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/client
+        -B ${dir} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} -DMARROW_SOURCE_DIR=${SOURCE_DIR} ${ARGN})
+    marrow_step("build client" ${CMAKE_COMMAND} --build ${dir})
+    marrow_step("run client" ${dir}/marrow_client)
+    string(STRIP "${marrow_step_output}" marrow_step_output)
+    message(STATUS "${marrow_step_output}")
+    set(marrow_step_output "${marrow_step_output}" PARENT_SCOPE)
+endfunction()
+
+# marrow_pkgconfig_client(PREFIX MAJOR DIR): builds the client with the flags pkg-config
+# gives for Marrow-qtMAJOR from PREFIX, and runs it.
+function(marrow_pkgconfig_client prefix major dir)
+    find_program(PKG_CONFIG pkg-config REQUIRED)
+    file(GLOB_RECURSE pc_files ${prefix}/Marrow-qt${major}.pc)
+    list(GET pc_files 0 pc_file)
+    get_filename_component(pc_dir ${pc_file} DIRECTORY)
+    get_filename_component(lib_dir ${pc_dir} DIRECTORY)
+    set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+    marrow_step("pkg-config Marrow-qt${major}" ${PKG_CONFIG} --cflags --libs Marrow-qt${major})
+    string(STRIP "${marrow_step_output}" flags)
+    separate_arguments(flags UNIX_COMMAND "${flags}")
+    file(MAKE_DIRECTORY ${dir})
+    marrow_step("build client with pkg-config" ${CXX} -std=c++17 -fPIC
+        ${SOURCE_DIR}/tests/package/client/main.cpp -o ${dir}/marrow_client_pc ${flags} -ldl
+        -Wl,-rpath,${lib_dir})
+    marrow_step("run client built with pkg-config" ${dir}/marrow_client_pc)
+    string(STRIP "${marrow_step_output}" marrow_step_output)
+    message(STATUS "${marrow_step_output}")
+endfunction()

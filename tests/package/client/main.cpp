@@ -1,0 +1,45 @@
+// Uses Marrow and reports which Qt and which Marrow library it runs with.
+#include <Marrow/QFormat.h>
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+#include <cstdio>
+
+#if defined(__linux__)
+#include <dlfcn.h>
+#endif
+
+int main()
+{
+    const QString text = Marrow::QFormat(QStringLiteral("%1 files"));
+    const QString defaultText = Marrow::QFormat();
+    if (text != QStringLiteral("%1 files") || defaultText != QStringLiteral("%L1")) {
+        std::fprintf(stderr, "client: unexpected templates\n");
+        return 1;
+    }
+    // The Qt the client was compiled with is the one it runs with.
+    if (QString::fromLatin1(qVersion()).section(QLatin1Char('.'), 0, 0).toInt()
+        != QT_VERSION_MAJOR) {
+        std::fprintf(stderr, "client: compiled with Qt %d, runs with Qt %s\n", QT_VERSION_MAJOR,
+                     qVersion());
+        return 1;
+    }
+    const char *library = "";
+#if defined(__linux__)
+    // Marrow's library is the one built against that Qt.
+    Dl_info info{};
+    if (dladdr(&Marrow::QFormat::GLOBALIZED_ARGUMENT, &info) == 0 || !info.dli_fname) {
+        std::fprintf(stderr, "client: cannot find Marrow's library\n");
+        return 1;
+    }
+    library = info.dli_fname;
+    const QString expected = QStringLiteral("libMarrow-qt%1.so").arg(QT_VERSION_MAJOR);
+    if (!QString::fromLocal8Bit(library).contains(expected)) {
+        std::fprintf(stderr, "client: loaded %s, expected %s\n", library, qPrintable(expected));
+        return 1;
+    }
+#endif
+    std::printf("client: Qt %s, %s\n", qVersion(), library);
+    return 0;
+}

@@ -1,0 +1,352 @@
+// The library's interface as a client sees it: every exported member and function is taken
+// by address with its exact signature and called once through that address. A missing,
+// differently typed or unexported entry breaks the build (compile or link) or a check here.
+
+#include <Marrow/QFormat.h>
+
+#include <Basalt/StringLoader.h>
+
+#include <QtCore/QLocale>
+#include <QtCore/QScopeGuard>
+#include <QtTest/QtTest>
+
+#include <string>
+#include <type_traits>
+
+#if 0 // enabled at merge: number parsing
+#include <Marrow/I18n.h>
+#endif
+#if 0 // enabled at merge: event signalling
+#include <Marrow/EventSignaler.h>
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QEvent>
+#endif
+#if 0 // enabled at merge: URI conversion
+#include <Marrow/UriConversion.h>
+
+#include <Basalt/URI.h>
+
+#include <QtCore/QUrl>
+#endif
+
+using Marrow::QFormat;
+
+class tst_Interface : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void formatValue();
+    void formatArguments();
+    void numberParsing();
+    void eventSignaler();
+    void uriConversion();
+
+private:
+    QLocale m_savedLocale;
+};
+
+void tst_Interface::initTestCase()
+{
+    m_savedLocale = QLocale();
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+}
+
+void tst_Interface::cleanupTestCase()
+{
+    QLocale::setDefault(m_savedLocale);
+}
+
+void tst_Interface::formatValue()
+{
+    // Data member: static, not const, a QString.
+    static_assert(std::is_same_v<decltype(QFormat::GLOBALIZED_ARGUMENT), QString>);
+    QString *const globalized = &QFormat::GLOBALIZED_ARGUMENT;
+    QCOMPARE(*globalized, QStringLiteral("%L1"));
+
+    // Constructors and the destructor have no address; they are exercised.
+    static_assert(std::is_constructible_v<QFormat, QString, bool>);
+    static_assert(std::is_constructible_v<QFormat, unsigned int, bool>);
+    static_assert(std::is_default_constructible_v<QFormat>);
+    static_assert(std::is_copy_constructible_v<QFormat>);
+    static_assert(!std::has_virtual_destructor_v<QFormat>);
+    const QFormat fromDefaults;
+    const QFormat fromText(QStringLiteral("%1 files"), true);
+    constexpr unsigned int id = 0x7E57u;
+    Basalt::StringLoader::Instance().SetString(id, L"from the table %1");
+    const auto removeString
+        = qScopeGuard([] { Basalt::StringLoader::Instance().RemoveString(id); });
+    const QFormat fromTable(id, true);
+    const QFormat copy(fromText);
+
+    const auto toQString = static_cast<QString (QFormat::*)() const>(&QFormat::operator QString);
+    const auto toWString
+        = static_cast<std::wstring (QFormat::*)() const>(&QFormat::operator std::wstring);
+    const auto assign = static_cast<QFormat &(QFormat::*)(const QFormat &)>(&QFormat::operator=);
+
+    QCOMPARE((fromDefaults.*toQString)(), QStringLiteral("%L1"));
+    QCOMPARE((fromTable.*toQString)(), QStringLiteral("from the table %1"));
+    QCOMPARE((copy.*toWString)(), std::wstring(L"%1 files"));
+    QFormat target;
+    QCOMPARE(&(target.*assign)(fromTable), &target);
+    QCOMPARE(QString(target), QStringLiteral("from the table %1"));
+}
+
+void tst_Interface::formatArguments()
+{
+#if 0 // enabled at merge: argument substitution
+    const QFormat format(QStringLiteral("<%1>"), true);
+    const QChar space(QLatin1Char(' '));
+    const QChar zero(QLatin1Char('0'));
+
+    const auto longLong
+            = static_cast<QFormat (QFormat::*)(long long, int, int, const QChar &) const>(&QFormat::arg);
+    const auto uLongLong = static_cast<QFormat (QFormat::*)(unsigned long long, int, int, const QChar &)
+                                               const>(&QFormat::arg);
+    const auto long_
+            = static_cast<QFormat (QFormat::*)(long, int, int, const QChar &) const>(&QFormat::arg);
+    const auto uLong = static_cast<QFormat (QFormat::*)(unsigned long, int, int, const QChar &) const>(
+            &QFormat::arg);
+    const auto int_
+            = static_cast<QFormat (QFormat::*)(int, int, int, const QChar &) const>(&QFormat::arg);
+    const auto uInt = static_cast<QFormat (QFormat::*)(unsigned int, int, int, const QChar &) const>(
+            &QFormat::arg);
+    const auto short_
+            = static_cast<QFormat (QFormat::*)(short, int, int, const QChar &) const>(&QFormat::arg);
+    const auto uShort = static_cast<QFormat (QFormat::*)(unsigned short, int, int, const QChar &) const>(
+            &QFormat::arg);
+    const auto double_ = static_cast<QFormat (QFormat::*)(double, int, char, int, const QChar &) const>(
+            &QFormat::arg);
+    const auto char_ = static_cast<QFormat (QFormat::*)(char, int, const QChar &) const>(&QFormat::arg);
+    const auto qChar = static_cast<QFormat (QFormat::*)(QChar, int, const QChar &) const>(&QFormat::arg);
+    const auto string = static_cast<QFormat (QFormat::*)(const QString &, int, const QChar &) const>(
+            &QFormat::arg);
+    const auto wString = static_cast<QFormat (QFormat::*)(const std::wstring &, int, const QChar &)
+                                             const>(&QFormat::arg);
+    const auto time
+            = static_cast<QFormat (QFormat::*)(const QTime &, Qt::DateFormat) const>(&QFormat::arg);
+    const auto date
+            = static_cast<QFormat (QFormat::*)(const QDate &, Qt::DateFormat) const>(&QFormat::arg);
+    const auto dateTime
+            = static_cast<QFormat (QFormat::*)(const QDateTime &, Qt::DateFormat) const>(&QFormat::arg);
+
+    QCOMPARE(QString((format.*longLong)(-5000000000LL, 0, 10, space)), QStringLiteral("<-5000000000>"));
+    QCOMPARE(QString((format.*uLongLong)(18446744073709551615ULL, 0, 10, space)),
+             QStringLiteral("<18446744073709551615>"));
+    QCOMPARE(QString((format.*long_)(-7L, 3, 10, space)), QStringLiteral("< -7>"));
+    QCOMPARE(QString((format.*uLong)(255UL, 4, 16, zero)), QStringLiteral("<00ff>"));
+    QCOMPARE(QString((format.*int_)(-42, 0, 10, space)), QStringLiteral("<-42>"));
+    QCOMPARE(QString((format.*uInt)(42u, 0, 8, space)), QStringLiteral("<52>"));
+    QCOMPARE(QString((format.*short_)(short(-3), 0, 10, space)), QStringLiteral("<-3>"));
+    QCOMPARE(QString((format.*uShort)((unsigned short)65535, 0, 10, space)), QStringLiteral("<65535>"));
+    QCOMPARE(QString((format.*double_)(1.5, 0, 'f', 2, space)), QStringLiteral("<1.50>"));
+    QCOMPARE(QString((format.*char_)('x', 0, space)), QStringLiteral("<x>"));
+    QCOMPARE(QString((format.*qChar)(QChar(0x00E9), 0, space)), QStringLiteral("<\u00e9>"));
+    QCOMPARE(QString((format.*string)(QStringLiteral("text"), 0, space)), QStringLiteral("<text>"));
+    QCOMPARE(QString((format.*wString)(std::wstring(L"wide"), 0, space)), QStringLiteral("<wide>"));
+
+    const QTime someTime(13, 5, 9);
+    const QDate someDate(2024, 2, 29);
+    const QString timeText = someTime.toString(Qt::ISODate);
+    const QString dateText = QLocale().toString(someDate, QLocale::ShortFormat);
+    QCOMPARE(QString((format.*time)(someTime, Qt::ISODate)), QStringLiteral("<%1>").arg(timeText));
+    QCOMPARE(QString((format.*date)(someDate, Qt::ISODate)), QStringLiteral("<%1>").arg(dateText));
+    QCOMPARE(QString((format.*dateTime)(QDateTime(someDate, someTime), Qt::ISODate)),
+             QStringLiteral("<%1 %2>").arg(dateText, timeText));
+#else
+    QSKIP("argument substitution is not part of this build");
+#endif
+}
+
+void tst_Interface::numberParsing()
+{
+#if 0 // enabled at merge: number parsing
+    const QString twelve = QStringLiteral("12");
+    bool ok = false;
+    const auto check = [&ok](auto value, auto expected) {
+        QVERIFY(ok);
+        QCOMPARE(value, expected);
+        ok = false;
+    };
+
+    short (*const toShort)(const QString &, bool *, int) = &Marrow::I18nToShort;
+    unsigned short (*const toUShort)(const QString &, bool *, int) = &Marrow::I18nToUShort;
+    int (*const toInt)(const QString &, bool *, int) = &Marrow::I18nToInt;
+    unsigned int (*const toUInt)(const QString &, bool *, int) = &Marrow::I18nToUInt;
+    long (*const toLong)(const QString &, bool *, int) = &Marrow::I18nToLong;
+    unsigned long (*const toULong)(const QString &, bool *, int) = &Marrow::I18nToULong;
+    long long (*const toLongLong)(const QString &, bool *, int) = &Marrow::I18nToLongLong;
+    unsigned long long (*const toULongLong)(const QString &, bool *, int) = &Marrow::I18nToULongLong;
+    float (*const toFloat)(const QString &, bool *) = &Marrow::I18nToFloat;
+    double (*const toDouble)(const QString &, bool *) = &Marrow::I18nToDouble;
+
+    check(toShort(twelve, &ok, 10), short(12));
+    check(toUShort(twelve, &ok, 16), (unsigned short)18);
+    check(toInt(QStringLiteral("-1,234"), &ok, 10), -1234);
+    check(toUInt(twelve, &ok, 8), 10u);
+    check(toLong(twelve, &ok, 10), 12L);
+    check(toULong(twelve, &ok, 10), 12UL);
+    check(toLongLong(QStringLiteral("-5000000000"), &ok, 10), -5000000000LL);
+    check(toULongLong(QStringLiteral("18446744073709551615"), &ok, 10), 18446744073709551615ULL);
+    check(toFloat(QStringLiteral("1.5"), &ok), 1.5f);
+    check(toDouble(QStringLiteral("1,234.25"), &ok), 1234.25);
+    toInt(QStringLiteral("twelve"), &ok, 10);
+    QVERIFY(!ok);
+
+    bool (*const valueShort)(const QString &, short &, int) = &Marrow::I18nToValue;
+    bool (*const valueUShort)(const QString &, unsigned short &, int) = &Marrow::I18nToValue;
+    bool (*const valueInt)(const QString &, int &, int) = &Marrow::I18nToValue;
+    bool (*const valueUInt)(const QString &, unsigned int &, int) = &Marrow::I18nToValue;
+    bool (*const valueLong)(const QString &, long &, int) = &Marrow::I18nToValue;
+    bool (*const valueULong)(const QString &, unsigned long &, int) = &Marrow::I18nToValue;
+    bool (*const valueLongLong)(const QString &, long long &, int) = &Marrow::I18nToValue;
+    bool (*const valueULongLong)(const QString &, unsigned long long &, int) = &Marrow::I18nToValue;
+    bool (*const valueFloat)(const QString &, float &) = &Marrow::I18nToValue;
+    bool (*const valueDouble)(const QString &, double &) = &Marrow::I18nToValue;
+    bool (*const valueWString)(const QString &, std::wstring &) = &Marrow::I18nToValue;
+
+    short s = 0;
+    unsigned short us = 0;
+    int i = 0;
+    unsigned int ui = 0;
+    long l = 0;
+    unsigned long ul = 0;
+    long long ll = 0;
+    unsigned long long ull = 0;
+    float f = 0;
+    double d = 0;
+    std::wstring w;
+    QVERIFY(valueShort(twelve, s, 10));
+    QCOMPARE(s, short(12));
+    QVERIFY(valueUShort(twelve, us, 16));
+    QCOMPARE(us, (unsigned short)18);
+    QVERIFY(valueInt(twelve, i, 10));
+    QCOMPARE(i, 12);
+    QVERIFY(valueUInt(twelve, ui, 10));
+    QCOMPARE(ui, 12u);
+    QVERIFY(valueLong(twelve, l, 10));
+    QCOMPARE(l, 12L);
+    QVERIFY(valueULong(twelve, ul, 10));
+    QCOMPARE(ul, 12UL);
+    QVERIFY(valueLongLong(twelve, ll, 10));
+    QCOMPARE(ll, 12LL);
+    QVERIFY(valueULongLong(twelve, ull, 10));
+    QCOMPARE(ull, 12ULL);
+    QVERIFY(valueFloat(QStringLiteral("0.25"), f));
+    QCOMPARE(f, 0.25f);
+    QVERIFY(valueDouble(QStringLiteral("0.5"), d));
+    QCOMPARE(d, 0.5);
+    QVERIFY(valueWString(QStringLiteral(" any text "), w));
+    QCOMPARE(w, std::wstring(L" any text "));
+    QVERIFY(!valueInt(QStringLiteral("twelve"), i, 10));
+#else
+    QSKIP("number parsing is not part of this build");
+#endif
+}
+
+#if 0 // enabled at merge: event signalling
+namespace {
+
+class Receiver : public sigslot::has_slots<sigslot::single_threaded>
+{
+public:
+    void onEvent(QObject *watched, QEvent *event)
+    {
+        lastWatched = watched;
+        lastType = event->type();
+        ++calls;
+    }
+
+    QObject *lastWatched = nullptr;
+    QEvent::Type lastType = QEvent::None;
+    int calls = 0;
+};
+
+} // namespace
+#endif
+
+void tst_Interface::eventSignaler()
+{
+#if 0 // enabled at merge: event signalling
+    using Marrow::EventSignaler;
+    static_assert(std::is_base_of_v<QObject, EventSignaler>);
+    static_assert(std::has_virtual_destructor_v<EventSignaler>);
+    static_assert(std::is_constructible_v<EventSignaler, QObject *, QEvent::Type>);
+    // The copy constructor and assignment are private.
+    static_assert(!std::is_copy_constructible_v<EventSignaler>);
+    static_assert(!std::is_copy_assignable_v<EventSignaler>);
+
+    const QMetaObject *const staticMeta = &EventSignaler::staticMetaObject;
+    QCOMPARE(staticMeta->superClass(), &QObject::staticMetaObject);
+    QCOMPARE(staticMeta->className(), "Marrow::EventSignaler");
+
+    const auto eventFilter
+            = static_cast<bool (EventSignaler::*)(QObject *, QEvent *)>(&EventSignaler::eventFilter);
+    const auto metaObject
+            = static_cast<const QMetaObject *(EventSignaler::*)() const>(&EventSignaler::metaObject);
+    const auto metacast
+            = static_cast<void *(EventSignaler::*)(const char *)>(&EventSignaler::qt_metacast);
+    const auto metacall = static_cast<int (EventSignaler::*)(QMetaObject::Call, int, void **)>(
+            &EventSignaler::qt_metacall);
+    QString (*const tr2)(const char *, const char *) = &EventSignaler::tr;
+    QString (*const tr3)(const char *, const char *, int) = &EventSignaler::tr;
+    // Qt 5's own trUtf8 is deprecated; it is part of the interface all the same.
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QString (*const trUtf82)(const char *, const char *) = &EventSignaler::trUtf8;
+    QString (*const trUtf83)(const char *, const char *, int) = &EventSignaler::trUtf8;
+    QT_WARNING_POP
+
+    QObject subject;
+    Receiver receiver;
+    auto *const signaler = new EventSignaler(&subject, QEvent::User);
+    const auto deleteSignaler = qScopeGuard([signaler] { delete signaler; });
+    signaler->EventOccurred.connect(&receiver, &Receiver::onEvent);
+
+    QEvent event(QEvent::User);
+    QCOMPARE((signaler->*eventFilter)(&subject, &event), false);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(receiver.lastWatched, &subject);
+    QCOMPARE(receiver.lastType, QEvent::User);
+    QCoreApplication::sendEvent(&subject, &event);
+    QCOMPARE(receiver.calls, 2);
+
+    QCOMPARE((signaler->*metaObject)(), staticMeta);
+    QCOMPARE((signaler->*metacast)("Marrow::EventSignaler"), static_cast<void *>(signaler));
+    QCOMPARE((signaler->*metacast)("QObject"), static_cast<void *>(static_cast<QObject *>(signaler)));
+    QCOMPARE((signaler->*metacast)("NoSuchClass"), nullptr);
+    // An index past the class's methods comes back reduced by their count.
+    const int past = staticMeta->methodCount() + 5;
+    QCOMPARE((signaler->*metacall)(QMetaObject::InvokeMetaMethod, past, nullptr),
+             past - staticMeta->methodCount());
+
+    QCOMPARE(tr2("untranslated", nullptr), QStringLiteral("untranslated"));
+    QCOMPARE(tr3("%n files", nullptr, 3), QStringLiteral("3 files"));
+    QCOMPARE(trUtf82("caf\xc3\xa9", nullptr), QStringLiteral("caf\u00e9"));
+    QCOMPARE(trUtf83("%n caf\xc3\xa9s", nullptr, 2), QStringLiteral("2 caf\u00e9s"));
+#else
+    QSKIP("event signalling is not part of this build");
+#endif
+}
+
+void tst_Interface::uriConversion()
+{
+#if 0 // enabled at merge: URI conversion
+    QUrl (*const toQUrl)(const Basalt::URI &) = &Marrow::UriToQUrl;
+    Basalt::URI (*const toUri)(const QUrl &) = &Marrow::QUrlToUri;
+
+    const QUrl url(QStringLiteral("http://example.com/a%20b?q=1#top"));
+    const Basalt::URI uri = toUri(url);
+    QCOMPARE(uri.toString(), std::string("http://example.com/a%20b?q=1#top"));
+    QCOMPARE(toQUrl(uri), url);
+#else
+    QSKIP("URI conversion is not part of this build");
+#endif
+}
+
+QTEST_GUILESS_MAIN(tst_Interface)
+#include "tst_interface.moc"
