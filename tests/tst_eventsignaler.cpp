@@ -126,7 +126,11 @@ struct Fixture
     std::vector<std::unique_ptr<LoggingReceiver>> receivers;
 };
 
+using Action = std::function<void(Fixture &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Action)
 
 class tst_EventSignaler : public QObject
 {
@@ -285,8 +289,6 @@ void tst_EventSignaler::signallerDeletedFirst()
     // The receivers forgot the signal: their own cleanup does not reach it.
     f.receivers.clear();
 }
-
-using Action = std::function<void(Fixture &)>;
 
 void tst_EventSignaler::duringEmission_data()
 {
