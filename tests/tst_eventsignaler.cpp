@@ -9,13 +9,13 @@
 #include <QtCore/QEvent>
 #include <QtCore/QMetaMethod>
 #include <QtCore/QPointer>
-#include <QtCore/QThread>
 #include <QtTest/QtTest>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
 #include <new>
+#include <thread>
 #include <typeinfo>
 #include <vector>
 
@@ -572,9 +572,10 @@ void tst_EventSignaler::oneSignallerPerThread()
     constexpr int threadCount = 8;
     constexpr int events = 200;
     std::atomic<int> failures{ 0 };
-    std::vector<std::unique_ptr<QThread>> threads;
+    // Standard threads: Qt adopts them, and ThreadSanitizer sees their joins.
+    std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back(QThread::create([&failures, t] {
+        threads.emplace_back([&failures, t] {
             QStringList log;
             auto subject = std::make_unique<LoggingObject>(QStringLiteral("subject"), &log);
             auto signaller = std::make_unique<EventSignaler>(subject.get(), Watched);
@@ -589,11 +590,10 @@ void tst_EventSignaler::oneSignallerPerThread()
             // Half of the threads let the subject die first.
             if (t % 2)
                 subject.reset();
-        }));
-        threads.back()->start();
+        });
     }
-    for (auto &thread : threads)
-        QVERIFY(thread->wait());
+    for (std::thread &thread : threads)
+        thread.join();
     QCOMPARE(failures.load(), 0);
 }
 
