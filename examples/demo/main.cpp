@@ -13,6 +13,9 @@ int main(int argc, char **argv)
     out << "== Message templates (QFormat)\n";
     demoFormat(out);
 
+    out << "\n== Event signalling (EventSignaler)\n";
+    demoEvents(out);
+
     QLocale::setDefault(systemLocale);
     out.flush();
     return 0;
