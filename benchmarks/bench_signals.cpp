@@ -26,7 +26,7 @@ void ensureApplication()
     static char name[] = "marrow_bench";
     static char *argv[] = { name, nullptr };
     static QCoreApplication *app
-            = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+        = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     Q_UNUSED(app);
 }
 
@@ -48,6 +48,14 @@ struct VirtualReceiver : VirtualReceiverBase
     long calls = 0;
 };
 
+// A second implementation, so that the compiler cannot guess the target of the calls: the
+// loop makes one real virtual call per receiver.
+struct OtherVirtualReceiver : VirtualReceiverBase
+{
+    void onEvent(QObject *, QEvent *) override { --calls; }
+    long calls = 0;
+};
+
 void Emit_Spindle(benchmark::State &state)
 {
     std::vector<SpindleReceiver> receivers(static_cast<std::size_t>(state.range(0)));
@@ -66,8 +74,12 @@ BENCHMARK(Emit_Spindle)->Name("Emit:Spindle")->Arg(0)->Arg(1)->Arg(10)->Arg(100)
 void Emit_VirtualLoop(benchmark::State &state)
 {
     std::vector<std::unique_ptr<VirtualReceiverBase>> receivers;
-    for (int i = 0; i < state.range(0); ++i)
-        receivers.push_back(std::make_unique<VirtualReceiver>());
+    for (int i = 0; i < state.range(0); ++i) {
+        if (i % 2)
+            receivers.push_back(std::make_unique<OtherVirtualReceiver>());
+        else
+            receivers.push_back(std::make_unique<VirtualReceiver>());
+    }
     QObject object;
     QEvent event(Watched);
     for (auto _ : state) {
@@ -79,8 +91,7 @@ void Emit_VirtualLoop(benchmark::State &state)
 }
 BENCHMARK(Emit_VirtualLoop)->Name("Emit:VirtualLoop")->Arg(0)->Arg(1)->Arg(10)->Arg(100);
 
-template <class Signal>
-void emitBoost(benchmark::State &state)
+template<class Signal> void emitBoost(benchmark::State &state)
 {
     std::vector<VirtualReceiver> receivers(static_cast<std::size_t>(state.range(0)));
     Signal signal;
@@ -103,8 +114,8 @@ BENCHMARK(Emit_Boost)->Name("Emit:Boost")->Arg(0)->Arg(1)->Arg(10)->Arg(100);
 void Emit_BoostDummyMutex(benchmark::State &state)
 {
     using Signal = boost::signals2::signal_type<
-            void(QObject *, QEvent *),
-            boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type;
+        void(QObject *, QEvent *),
+        boost::signals2::keywords::mutex_type<boost::signals2::dummy_mutex>>::type;
     emitBoost<Signal>(state);
 }
 BENCHMARK(Emit_BoostDummyMutex)->Name("Emit:BoostDummyMutex")->Arg(0)->Arg(1)->Arg(10)->Arg(100);
@@ -151,8 +162,8 @@ void Emit_QtSignal(benchmark::State &state)
     std::vector<std::unique_ptr<QtReceiver>> receivers;
     for (int i = 0; i < state.range(0); ++i) {
         receivers.push_back(std::make_unique<QtReceiver>());
-        QObject::connect(&sender, &QtSender::occurred, receivers.back().get(),
-                         &QtReceiver::onEvent, Qt::DirectConnection);
+        QObject::connect(&sender, &QtSender::occurred, receivers.back().get(), &QtReceiver::onEvent,
+                         Qt::DirectConnection);
     }
     QObject object;
     QEvent event(Watched);
@@ -179,9 +190,8 @@ void ConnectDisconnect_Qt(benchmark::State &state)
     QtSender sender;
     QtReceiver receiver;
     for (auto _ : state) {
-        const QMetaObject::Connection connection
-                = QObject::connect(&sender, &QtSender::occurred, &receiver, &QtReceiver::onEvent,
-                                   Qt::DirectConnection);
+        const QMetaObject::Connection connection = QObject::connect(
+            &sender, &QtSender::occurred, &receiver, &QtReceiver::onEvent, Qt::DirectConnection);
         QObject::disconnect(connection);
     }
 }

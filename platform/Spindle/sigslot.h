@@ -156,22 +156,34 @@ template<class A1, class A2, class mt_policy> class _signal_base2;
 template<class A1, class A2, class mt_policy> class _connection_base2
 {
 public:
-    explicit _connection_base2(has_slots<mt_policy> *receiver) : m_receiver(receiver) { }
+    // The receiver's member, seen as a member of its has_slots base: the object it is
+    // called on is always of the receiver's own class, so the call is one indirect call.
+    using member_type = void (has_slots<mt_policy>::*)(A1, A2);
+
+    _connection_base2(has_slots<mt_policy> *receiver, member_type member)
+        : m_receiver(receiver), m_member(member)
+    { }
     virtual ~_connection_base2() = default;
     _connection_base2(const _connection_base2 &) = delete;
     _connection_base2 &operator=(const _connection_base2 &) = delete;
 
     virtual has_slots<mt_policy> *getdest() const { return m_receiver; }
-    virtual void call(A1 a1, A2 a2) = 0;
+    virtual void call(A1 a1, A2 a2) { invoke(a1, a2); }
     /// A copy bound to the same receiver.
     virtual _connection_base2 *clone() const = 0;
     /// A copy bound to @p receiver.
     virtual _connection_base2 *duplicate(has_slots<mt_policy> *receiver) const = 0;
 
+protected:
+    member_type member() const { return m_member; }
+
 private:
     friend class _signal_base2<A1, A2, mt_policy>;
 
+    void invoke(A1 a1, A2 a2) { (m_receiver->*m_member)(a1, a2); }
+
     has_slots<mt_policy> *m_receiver;
+    member_type m_member;
     _connection_base2 *m_prev = nullptr;
     _connection_base2 *m_next = nullptr;
     // Disconnected during an emission; unlinked when the outermost emission ends.
@@ -182,28 +194,23 @@ template<class Dest, class A1, class A2, class mt_policy>
 class _connection2 final : public _connection_base2<A1, A2, mt_policy>
 {
 public:
-    using member_type = void (Dest::*)(A1, A2);
+    using base_type = _connection_base2<A1, A2, mt_policy>;
 
-    _connection2(has_slots<mt_policy> *receiver, member_type member)
-        : _connection_base2<A1, A2, mt_policy>(receiver), m_member(member)
+    _connection2(Dest *receiver, void (Dest::*member)(A1, A2))
+        : base_type(receiver, static_cast<typename base_type::member_type>(member))
     { }
 
-    void call(A1 a1, A2 a2) override
+    base_type *clone() const override { return new _connection2(*this, this->getdest()); }
+    base_type *duplicate(has_slots<mt_policy> *receiver) const override
     {
-        // Cast at the call, not at construction: a receiver being copied is not yet a Dest.
-        (static_cast<Dest *>(this->getdest())->*m_member)(a1, a2);
-    }
-    _connection_base2<A1, A2, mt_policy> *clone() const override
-    {
-        return new _connection2(this->getdest(), m_member);
-    }
-    _connection_base2<A1, A2, mt_policy> *duplicate(has_slots<mt_policy> *receiver) const override
-    {
-        return new _connection2(receiver, m_member);
+        return new _connection2(*this, receiver);
     }
 
 private:
-    member_type m_member;
+    // A receiver being copied is not yet of its own class: it is kept as its base.
+    _connection2(const _connection2 &other, has_slots<mt_policy> *receiver)
+        : base_type(receiver, other.member())
+    { }
 };
 
 /// The connection list of a two-argument signal and the receivers' operations on it.
@@ -235,8 +242,8 @@ public:
     ~_signal_base2() override
     {
         lock_block<mt_policy> lock(this);
-        if (m_destroyed)
-            *m_destroyed = true;
+        for (emission *e = m_emission; e; e = e->outer)
+            e->destroyed = true;
         destroy_list();
     }
 
@@ -320,7 +327,7 @@ protected:
         for (;;) {
             connection_type *const next = c->m_next;
             if (!c->m_removed)
-                c->call(a1, a2);
+                c->invoke(a1, a2);
             if (scope.destroyed || c == last)
                 return;
             c = next;
@@ -329,23 +336,20 @@ protected:
 
 private:
     // One emission in progress, holding the signal's lock: restores the signal's state when
-    // it ends, however it ends, and touches nothing of a signal that died during it.
+    // it ends, however it ends, and touches nothing of a signal that died during it. The
+    // emissions in progress form a chain, innermost first.
     struct emission
     {
-        explicit emission(_signal_base2 *signal) : signal(signal), outer(signal->m_destroyed)
+        explicit emission(_signal_base2 *signal) : signal(signal), outer(signal->m_emission)
         {
-            signal->m_destroyed = &destroyed;
-            ++signal->m_emitting;
+            signal->m_emission = this;
         }
         ~emission()
         {
-            if (destroyed) {
-                if (outer)
-                    *outer = true;
+            if (destroyed)
                 return;
-            }
-            signal->m_destroyed = outer;
-            if (--signal->m_emitting == 0 && signal->m_marked)
+            signal->m_emission = outer;
+            if (!outer && signal->m_marked)
                 signal->sweep();
             signal->mt_policy::unlock();
         }
@@ -353,7 +357,7 @@ private:
         emission &operator=(const emission &) = delete;
 
         _signal_base2 *signal;
-        bool *outer;
+        emission *outer;
         bool destroyed = false;
     };
 
@@ -373,7 +377,7 @@ private:
     // Frees @p c, or only marks it while an emission may still hold it.
     void release(connection_type *c)
     {
-        if (m_emitting) {
+        if (m_emission) {
             c->m_removed = true;
             m_marked = true;
             return;
@@ -415,9 +419,9 @@ private:
 
     connection_type *m_head = nullptr;
     connection_type *m_tail = nullptr;
-    // Set by an emission in progress, so that the destructor can tell it the signal died.
-    bool *m_destroyed = nullptr;
-    int m_emitting = 0;
+    // The innermost emission in progress, which the destructor tells that the signal died.
+    emission *m_emission = nullptr;
+    // Some connections are only marked as removed.
     bool m_marked = false;
 };
 
