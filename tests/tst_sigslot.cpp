@@ -20,10 +20,10 @@ namespace {
 // A signal and named receivers "a", "b", "c" connected in that order, all logging to one list.
 struct Fixture
 {
-    Fixture()
+    explicit Fixture(const char *names = "a b c")
     {
-        for (const char *name : { "a", "b", "c" })
-            add(QString::fromLatin1(name));
+        for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' ')))
+            add(name);
     }
 
     LoggingReceiver *add(const QString &name)
@@ -89,6 +89,8 @@ private slots:
     void disconnecting();
     void duringEmission_data();
     void duringEmission();
+    void aloneDuringEmission_data();
+    void aloneDuringEmission();
     void copiedReceiverGetsConnections();
     void assignedReceiverKeepsItsOwn();
     void copiedSignalHasSameReceivers();
@@ -247,6 +249,49 @@ void tst_Sigslot::duringEmission()
         f.receivers.front()->disconnect_all();
     f.signal.reset();
     f.receivers.clear();
+}
+
+void tst_Sigslot::aloneDuringEmission_data()
+{
+    // The same for a signal with one receiver, "a".
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    QTest::newRow("disconnects itself")
+        << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
+        << names("a") << QStringList();
+    QTest::newRow("destroys itself") << Action([](Fixture &f) { f.destroy(QStringLiteral("a")); })
+                                     << names("a") << QStringList();
+    QTest::newRow("destroys the signal")
+        << Action([](Fixture &f) { f.signal.reset(); }) << names("a") << QStringList();
+    QTest::newRow("connects d") << Action([](Fixture &f) { f.add(QStringLiteral("d")); })
+                                << names("a") << names("a d");
+    QTest::newRow("copies itself") << Action([](Fixture &f) {
+        f.receivers.push_back(std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("a"))));
+        f.receivers.back()->name = QStringLiteral("a2");
+    }) << names("a") << names("a a2");
+    QTest::newRow("emits again") << Action([](Fixture &f) { (*f.signal)(&f.object, &f.event); })
+                                 << names("a a") << names("a");
+    QTest::newRow("emits again, disconnects itself inside") << Action([](Fixture &f) {
+        f.get(QStringLiteral("a"))->onNextCall
+            = [&f] { f.signal->disconnect(f.get(QStringLiteral("a"))); };
+        (*f.signal)(&f.object, &f.event);
+    }) << names("a a") << QStringList();
+    QTest::newRow("emits again, destroys the signal inside") << Action([](Fixture &f) {
+        f.get(QStringLiteral("a"))->onNextCall = [&f] { f.signal.reset(); };
+        (*f.signal)(&f.object, &f.event);
+    }) << names("a a") << QStringList();
+}
+
+void tst_Sigslot::aloneDuringEmission()
+{
+    QFETCH(Action, action);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    Fixture f("a");
+    f.get(QStringLiteral("a"))->onNextCall = [&f, action] { action(f); };
+    QCOMPARE(f.emitOnce(), first);
+    QCOMPARE(f.emitOnce(), second);
 }
 
 void tst_Sigslot::copiedReceiverGetsConnections()

@@ -316,6 +316,16 @@ protected:
     /// the walk are only marked; the outermost emission unlinks them when it ends.
     void call_all(A1 a1, A2 a2)
     {
+        if constexpr (std::is_same<mt_policy, single_threaded>::value) {
+            // A sole connection needs no bookkeeping: nothing of the signal or the record is
+            // touched after the call, whatever the receiver does in it.
+            connection_type *const c = m_head;
+            if (c && c == m_tail) {
+                if (!c->m_removed)
+                    c->invoke(a1, a2);
+                return;
+            }
+        }
         this->mt_policy::lock();
         connection_type *c = m_head;
         if (!c) {
