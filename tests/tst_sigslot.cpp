@@ -89,8 +89,6 @@ private slots:
     void disconnecting();
     void duringEmission_data();
     void duringEmission();
-    void aloneDuringEmission_data();
-    void aloneDuringEmission();
     void copiedReceiverGetsConnections();
     void assignedReceiverKeepsItsOwn();
     void copiedSignalHasSameReceivers();
@@ -169,78 +167,122 @@ void tst_Sigslot::duringEmission_data()
 {
     // What receiver "a" or "b" does in its call of the first emission, and what the first and
     // the second emission then log.
+    QTest::addColumn<QString>("receivers");
     QTest::addColumn<QString>("actor");
     QTest::addColumn<Action>("action");
     QTest::addColumn<QStringList>("first");
     QTest::addColumn<QStringList>("second");
 
+    const auto all = QStringLiteral("a b c");
+    const auto sole = QStringLiteral("a");
     const auto a = QStringLiteral("a");
     const auto b = QStringLiteral("b");
     QTest::newRow("a disconnects itself")
-        << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
+        << all << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
         << names("a b c") << names("b c");
     QTest::newRow("b disconnects itself")
-        << b << Action([](Fixture &f) { f.get(QStringLiteral("b"))->disconnect_all(); })
+        << all << b << Action([](Fixture &f) { f.get(QStringLiteral("b"))->disconnect_all(); })
         << names("a b c") << names("a c");
     QTest::newRow("a disconnects b")
-        << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("b"))); })
+        << all << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("b"))); })
         << names("a c") << names("a c");
     QTest::newRow("b disconnects a")
-        << b << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
+        << all << b << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
         << names("a b c") << names("b c");
-    QTest::newRow("a disconnects b and c") << a << Action([](Fixture &f) {
+    QTest::newRow("a disconnects b and c") << all << a << Action([](Fixture &f) {
         f.get(QStringLiteral("b"))->disconnect_all();
         f.signal->disconnect(f.get(QStringLiteral("c")));
     }) << names("a") << names("a");
     QTest::newRow("a disconnects everything")
-        << a << Action([](Fixture &f) { f.signal->disconnect_all(); }) << names("a")
+        << all << a << Action([](Fixture &f) { f.signal->disconnect_all(); }) << names("a")
         << QStringList();
     QTest::newRow("a destroys itself")
-        << a << Action([](Fixture &f) { f.destroy(QStringLiteral("a")); }) << names("a b c")
+        << all << a << Action([](Fixture &f) { f.destroy(QStringLiteral("a")); }) << names("a b c")
         << names("b c");
-    QTest::newRow("a destroys b") << a << Action([](Fixture &f) { f.destroy(QStringLiteral("b")); })
+    QTest::newRow("a destroys b") << all << a
+                                  << Action([](Fixture &f) { f.destroy(QStringLiteral("b")); })
                                   << names("a c") << names("a c");
     QTest::newRow("a destroys every receiver")
-        << a << Action([](Fixture &f) { f.receivers.clear(); }) << names("a") << QStringList();
-    QTest::newRow("a connects d") << a << Action([](Fixture &f) { f.add(QStringLiteral("d")); })
+        << all << a << Action([](Fixture &f) { f.receivers.clear(); }) << names("a")
+        << QStringList();
+    QTest::newRow("a connects d") << all << a
+                                  << Action([](Fixture &f) { f.add(QStringLiteral("d")); })
                                   << names("a b c") << names("a b c d");
-    QTest::newRow("a disconnects b, connects it again") << a << Action([](Fixture &f) {
+    QTest::newRow("a disconnects b, connects it again") << all << a << Action([](Fixture &f) {
         f.signal->disconnect(f.get(QStringLiteral("b")));
         f.signal->connect(f.get(QStringLiteral("b")), &LoggingReceiver::OnEvent);
     }) << names("a c") << names("a c b");
-    QTest::newRow("a copies b") << a << Action([](Fixture &f) {
+    QTest::newRow("a copies b") << all << a << Action([](Fixture &f) {
         f.receivers.push_back(std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("b"))));
         f.receivers.back()->name = QStringLiteral("b2");
     }) << names("a b c") << names("a b c b2");
     QTest::newRow("a emits again")
-        << a << Action([](Fixture &f) { (*f.signal)(&f.object, &f.event); }) << names("a a b c b c")
-        << names("a b c");
-    QTest::newRow("a emits again, b disconnects itself inside") << a << Action([](Fixture &f) {
-        f.get(QStringLiteral("b"))->onNextCall
-            = [&f] { f.signal->disconnect(f.get(QStringLiteral("b"))); };
-        (*f.signal)(&f.object, &f.event);
-    }) << names("a a b c c") << names("a c");
-    QTest::newRow("a emits again, b destroys c inside") << a << Action([](Fixture &f) {
+        << all << a << Action([](Fixture &f) { (*f.signal)(&f.object, &f.event); })
+        << names("a a b c b c") << names("a b c");
+    QTest::newRow("a emits again, b disconnects itself inside")
+        << all << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("b"))->onNextCall
+                   = [&f] { f.signal->disconnect(f.get(QStringLiteral("b"))); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a b c c") << names("a c");
+    QTest::newRow("a emits again, b destroys c inside") << all << a << Action([](Fixture &f) {
         f.get(QStringLiteral("b"))->onNextCall = [&f] { f.destroy(QStringLiteral("c")); };
         (*f.signal)(&f.object, &f.event);
     }) << names("a a b b") << names("a b");
     QTest::newRow("a destroys the signal")
-        << a << Action([](Fixture &f) { f.signal.reset(); }) << names("a") << QStringList();
+        << all << a << Action([](Fixture &f) { f.signal.reset(); }) << names("a") << QStringList();
     QTest::newRow("b destroys the signal")
-        << b << Action([](Fixture &f) { f.signal.reset(); }) << names("a b") << QStringList();
-    QTest::newRow("a emits again, b destroys the signal inside") << a << Action([](Fixture &f) {
-        f.get(QStringLiteral("b"))->onNextCall = [&f] { f.signal.reset(); };
-        (*f.signal)(&f.object, &f.event);
-    }) << names("a a b") << QStringList();
+        << all << b << Action([](Fixture &f) { f.signal.reset(); }) << names("a b")
+        << QStringList();
+    QTest::newRow("a emits again, b destroys the signal inside")
+        << all << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("b"))->onNextCall = [&f] { f.signal.reset(); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a b") << QStringList();
+
+    QTest::newRow("alone: disconnects itself")
+        << sole << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
+        << names("a") << QStringList();
+    QTest::newRow("alone: destroys itself")
+        << sole << a << Action([](Fixture &f) { f.destroy(QStringLiteral("a")); }) << names("a")
+        << QStringList();
+    QTest::newRow("alone: destroys the signal")
+        << sole << a << Action([](Fixture &f) { f.signal.reset(); }) << names("a") << QStringList();
+    QTest::newRow("alone: connects d")
+        << sole << a << Action([](Fixture &f) { f.add(QStringLiteral("d")); }) << names("a")
+        << names("a d");
+    QTest::newRow("alone: copies itself") << sole << a << Action([](Fixture &f) {
+        f.receivers.push_back(std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("a"))));
+        f.receivers.back()->name = QStringLiteral("a2");
+    }) << names("a") << names("a a2");
+    QTest::newRow("alone: emits again")
+        << sole << a << Action([](Fixture &f) { (*f.signal)(&f.object, &f.event); }) << names("a a")
+        << names("a");
+    QTest::newRow("alone: emits again, disconnects itself inside")
+        << sole << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("a"))->onNextCall
+                   = [&f] { f.signal->disconnect(f.get(QStringLiteral("a"))); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a") << QStringList();
+    QTest::newRow("alone: emits again, destroys the signal inside")
+        << sole << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("a"))->onNextCall = [&f] { f.signal.reset(); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a") << QStringList();
 }
 
 void tst_Sigslot::duringEmission()
 {
+    QFETCH(QString, receivers);
     QFETCH(QString, actor);
     QFETCH(Action, action);
     QFETCH(QStringList, first);
     QFETCH(QStringList, second);
-    Fixture f;
+    Fixture f(receivers.toLatin1().constData());
     f.get(actor)->onNextCall = [&f, action] { action(f); };
     QCOMPARE(f.emitOnce(), first);
     QCOMPARE(f.emitOnce(), second);
@@ -249,49 +291,6 @@ void tst_Sigslot::duringEmission()
         f.receivers.front()->disconnect_all();
     f.signal.reset();
     f.receivers.clear();
-}
-
-void tst_Sigslot::aloneDuringEmission_data()
-{
-    // The same for a signal with one receiver, "a".
-    QTest::addColumn<Action>("action");
-    QTest::addColumn<QStringList>("first");
-    QTest::addColumn<QStringList>("second");
-    QTest::newRow("disconnects itself")
-        << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
-        << names("a") << QStringList();
-    QTest::newRow("destroys itself") << Action([](Fixture &f) { f.destroy(QStringLiteral("a")); })
-                                     << names("a") << QStringList();
-    QTest::newRow("destroys the signal")
-        << Action([](Fixture &f) { f.signal.reset(); }) << names("a") << QStringList();
-    QTest::newRow("connects d") << Action([](Fixture &f) { f.add(QStringLiteral("d")); })
-                                << names("a") << names("a d");
-    QTest::newRow("copies itself") << Action([](Fixture &f) {
-        f.receivers.push_back(std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("a"))));
-        f.receivers.back()->name = QStringLiteral("a2");
-    }) << names("a") << names("a a2");
-    QTest::newRow("emits again") << Action([](Fixture &f) { (*f.signal)(&f.object, &f.event); })
-                                 << names("a a") << names("a");
-    QTest::newRow("emits again, disconnects itself inside") << Action([](Fixture &f) {
-        f.get(QStringLiteral("a"))->onNextCall
-            = [&f] { f.signal->disconnect(f.get(QStringLiteral("a"))); };
-        (*f.signal)(&f.object, &f.event);
-    }) << names("a a") << QStringList();
-    QTest::newRow("emits again, destroys the signal inside") << Action([](Fixture &f) {
-        f.get(QStringLiteral("a"))->onNextCall = [&f] { f.signal.reset(); };
-        (*f.signal)(&f.object, &f.event);
-    }) << names("a a") << QStringList();
-}
-
-void tst_Sigslot::aloneDuringEmission()
-{
-    QFETCH(Action, action);
-    QFETCH(QStringList, first);
-    QFETCH(QStringList, second);
-    Fixture f("a");
-    f.get(QStringLiteral("a"))->onNextCall = [&f, action] { action(f); };
-    QCOMPARE(f.emitOnce(), first);
-    QCOMPARE(f.emitOnce(), second);
 }
 
 void tst_Sigslot::copiedReceiverGetsConnections()
