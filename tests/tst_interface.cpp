@@ -13,15 +13,11 @@
 #include <string>
 #include <type_traits>
 
-#if 0 // enabled at merge: number parsing
 #include <Marrow/I18n.h>
-#endif
-#if 0 // enabled at merge: event signalling
 #include <Marrow/EventSignaler.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#endif
 #if 0 // enabled at merge: URI conversion
 #include <Marrow/UriConversion.h>
 
@@ -164,7 +160,6 @@ void tst_Interface::formatArguments()
 
 void tst_Interface::numberParsing()
 {
-#if 0 // enabled at merge: number parsing
     const QString twelve = QStringLiteral("12");
     bool ok = false;
     const auto check = [&ok](auto value, auto expected) {
@@ -243,12 +238,8 @@ void tst_Interface::numberParsing()
     QVERIFY(valueWString(QStringLiteral(" any text "), w));
     QCOMPARE(w, std::wstring(L" any text "));
     QVERIFY(!valueInt(QStringLiteral("twelve"), i, 10));
-#else
-    QSKIP("number parsing is not part of this build");
-#endif
 }
 
-#if 0 // enabled at merge: event signalling
 namespace {
 
 class Receiver : public sigslot::has_slots<sigslot::single_threaded>
@@ -267,11 +258,9 @@ public:
 };
 
 } // namespace
-#endif
 
 void tst_Interface::eventSignaler()
 {
-#if 0 // enabled at merge: event signalling
     using Marrow::EventSignaler;
     static_assert(std::is_base_of_v<QObject, EventSignaler>);
     static_assert(std::has_virtual_destructor_v<EventSignaler>);
@@ -292,13 +281,15 @@ void tst_Interface::eventSignaler()
             = static_cast<void *(EventSignaler::*)(const char *)>(&EventSignaler::qt_metacast);
     const auto metacall = static_cast<int (EventSignaler::*)(QMetaObject::Call, int, void **)>(
             &EventSignaler::qt_metacall);
-    QString (*const tr2)(const char *, const char *) = &EventSignaler::tr;
+    // Qt 5 and 6 declare each translation function once, with the count defaulted, so the
+    // two-argument forms are calls of the three-argument one (a separate two-argument
+    // overload would make every two-argument call ambiguous).
     QString (*const tr3)(const char *, const char *, int) = &EventSignaler::tr;
     // Qt 5's own trUtf8 is deprecated; it is part of the interface all the same.
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
-    QString (*const trUtf82)(const char *, const char *) = &EventSignaler::trUtf8;
     QString (*const trUtf83)(const char *, const char *, int) = &EventSignaler::trUtf8;
+    const QString trUtf8Two = EventSignaler::trUtf8("caf\xc3\xa9", nullptr);
     QT_WARNING_POP
 
     QObject subject;
@@ -324,13 +315,10 @@ void tst_Interface::eventSignaler()
     QCOMPARE((signaler->*metacall)(QMetaObject::InvokeMetaMethod, past, nullptr),
              past - staticMeta->methodCount());
 
-    QCOMPARE(tr2("untranslated", nullptr), QStringLiteral("untranslated"));
+    QCOMPARE(EventSignaler::tr("untranslated", nullptr), QStringLiteral("untranslated"));
     QCOMPARE(tr3("%n files", nullptr, 3), QStringLiteral("3 files"));
-    QCOMPARE(trUtf82("caf\xc3\xa9", nullptr), QStringLiteral("caf\u00e9"));
+    QCOMPARE(trUtf8Two, QStringLiteral("caf\u00e9"));
     QCOMPARE(trUtf83("%n caf\xc3\xa9s", nullptr, 2), QStringLiteral("2 caf\u00e9s"));
-#else
-    QSKIP("event signalling is not part of this build");
-#endif
 }
 
 void tst_Interface::uriConversion()

@@ -1,5 +1,7 @@
 // Loading and unloading the library: what runs at load, and what survives unload.
 #include <QtCore/QDir>
+#include <QtCore/QMetaObject>
+#include <QtCore/QObject>
 #include <QtCore/QString>
 #include <QtTest/QtTest>
 
@@ -43,6 +45,10 @@ void tst_Module::loadAndUnload()
         = static_cast<const QString *>(dlsym(marrow, "_ZN6Marrow7QFormat19GLOBALIZED_ARGUMENTE"));
     QVERIFY2(globalized, dlerror());
     QCOMPARE(*globalized, QStringLiteral("%L1"));
+    const auto *signallerMeta = static_cast<const QMetaObject *>(
+        dlsym(marrow, "_ZN6Marrow13EventSignaler16staticMetaObjectE"));
+    QVERIFY2(signallerMeta, dlerror());
+    QCOMPARE(signallerMeta->superClass(), &QObject::staticMetaObject);
 
     const auto staticTemplate
         = reinterpret_cast<TemplateFunction>(dlsym(client, "marrowClientStaticTemplate"));

@@ -5,3 +5,4 @@
 // One section of the example program per family of the library.
 void demoFormat(QTextStream &out);
 void demoNumbers(QTextStream &out);
+void demoEvents(QTextStream &out);

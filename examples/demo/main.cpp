@@ -15,6 +15,8 @@ int main(int argc, char **argv)
 
     out << "\n== Numbers typed by a user (I18nTo*, I18nToValue)\n";
     demoNumbers(out);
+    out << "\n== Event signalling (EventSignaler)\n";
+    demoEvents(out);
 
     QLocale::setDefault(systemLocale);
     out.flush();

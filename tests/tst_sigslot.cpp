@@ -1,0 +1,422 @@
+// The sigslot facility on its own: connection order, the receivers' bookkeeping, the death
+// of either side, and everything a receiver may do from inside an emission.
+#include <Spindle/sigslot.h>
+
+#include <support/AllocationCounter.h>
+#include <support/ReceiverLog.h>
+
+#include <QtCore/QEvent>
+#include <QtCore/QObject>
+#include <QtTest/QtTest>
+
+#include <functional>
+#include <memory>
+
+using MarrowTest::LoggingReceiver;
+using Signal = sigslot::signal2<QObject *, QEvent *>;
+
+namespace {
+
+// A signal and named receivers "a", "b", "c" connected in that order, all logging to one list.
+struct Fixture
+{
+    explicit Fixture(const char *names = "a b c")
+    {
+        for (const QString &name : QString::fromLatin1(names).split(QLatin1Char(' ')))
+            add(name);
+    }
+
+    LoggingReceiver *add(const QString &name)
+    {
+        receivers.push_back(std::make_unique<LoggingReceiver>(name, &log));
+        signal->connect(receivers.back().get(), &LoggingReceiver::OnEvent);
+        return receivers.back().get();
+    }
+
+    LoggingReceiver *get(const QString &name)
+    {
+        for (const auto &receiver : receivers) {
+            if (receiver && receiver->name == name)
+                return receiver.get();
+        }
+        return nullptr;
+    }
+
+    void destroy(const QString &name)
+    {
+        for (auto &receiver : receivers) {
+            if (receiver && receiver->name == name)
+                receiver.reset();
+        }
+    }
+
+    // One emission; returns what it logged.
+    QStringList emitOnce()
+    {
+        log.clear();
+        if (signal)
+            (*signal)(&object, &event);
+        return log;
+    }
+
+    QObject object;
+    QEvent event{ QEvent::User };
+    QStringList log;
+    std::unique_ptr<Signal> signal = std::make_unique<Signal>();
+    std::vector<std::unique_ptr<LoggingReceiver>> receivers;
+};
+
+using Action = std::function<void(Fixture &)>;
+
+QStringList names(const char *text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Action)
+
+class tst_Sigslot : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void callsInConnectionOrder();
+    void passesArguments();
+    void nullReceiverOrMemberConnectsNothing();
+    void disconnecting_data();
+    void disconnecting();
+    void duringEmission_data();
+    void duringEmission();
+    void copiedReceiverGetsConnections();
+    void assignedReceiverKeepsItsOwn();
+    void copiedSignalHasSameReceivers();
+    void dyingSignalTellsEachConnection();
+    void receiverOutlivesSignal();
+    void emissionAllocatesNothing_data();
+    void emissionAllocatesNothing();
+};
+
+void tst_Sigslot::callsInConnectionOrder()
+{
+    Fixture f;
+    f.signal->connect(f.get(QStringLiteral("a")), &LoggingReceiver::OnEvent);
+    QCOMPARE(f.emitOnce(), names("a b c a"));
+    QCOMPARE(f.emitOnce(), names("a b c a"));
+}
+
+void tst_Sigslot::passesArguments()
+{
+    Fixture f;
+    f.emitOnce();
+    QCOMPARE(f.get(QStringLiteral("b"))->lastObject, &f.object);
+    QCOMPARE(f.get(QStringLiteral("b"))->lastEvent, &f.event);
+}
+
+void tst_Sigslot::nullReceiverOrMemberConnectsNothing()
+{
+    Fixture f;
+    f.signal->connect(static_cast<LoggingReceiver *>(nullptr), &LoggingReceiver::OnEvent);
+    f.signal->connect(f.get(QStringLiteral("a")),
+                      static_cast<void (LoggingReceiver::*)(QObject *, QEvent *)>(nullptr));
+    f.signal->disconnect(nullptr);
+    QCOMPARE(f.emitOnce(), names("a b c"));
+}
+
+void tst_Sigslot::disconnecting_data()
+{
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("signal.disconnect(b)")
+        << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("b"))); })
+        << names("a c");
+    QTest::newRow("signal.disconnect(b) twice") << Action([](Fixture &f) {
+        f.signal->disconnect(f.get(QStringLiteral("b")));
+        f.signal->disconnect(f.get(QStringLiteral("b")));
+    }) << names("a c");
+    QTest::newRow("signal.disconnect_all()")
+        << Action([](Fixture &f) { f.signal->disconnect_all(); }) << QStringList();
+    QTest::newRow("b.disconnect_all()")
+        << Action([](Fixture &f) { f.get(QStringLiteral("b"))->disconnect_all(); }) << names("a c");
+    QTest::newRow("b destroyed") << Action([](Fixture &f) { f.destroy(QStringLiteral("b")); })
+                                 << names("a c");
+    QTest::newRow("b connected twice, then disconnected") << Action([](Fixture &f) {
+        f.signal->connect(f.get(QStringLiteral("b")), &LoggingReceiver::OnEvent);
+        f.signal->disconnect(f.get(QStringLiteral("b")));
+    }) << names("a c");
+    QTest::newRow("all destroyed")
+        << Action([](Fixture &f) { f.receivers.clear(); }) << QStringList();
+}
+
+void tst_Sigslot::disconnecting()
+{
+    QFETCH(Action, action);
+    QFETCH(QStringList, expected);
+    Fixture f;
+    action(f);
+    QCOMPARE(f.emitOnce(), expected);
+    QCOMPARE(f.signal->empty(), expected.isEmpty());
+    // Reconnecting after a disconnection works as a first connection.
+    f.add(QStringLiteral("d"));
+    expected.append(QStringLiteral("d"));
+    QCOMPARE(f.emitOnce(), expected);
+}
+
+void tst_Sigslot::duringEmission_data()
+{
+    // What receiver "a" or "b" does in its call of the first emission, and what the first and
+    // the second emission then log.
+    QTest::addColumn<QString>("receivers");
+    QTest::addColumn<QString>("actor");
+    QTest::addColumn<Action>("action");
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+
+    const auto all = QStringLiteral("a b c");
+    const auto sole = QStringLiteral("a");
+    const auto a = QStringLiteral("a");
+    const auto b = QStringLiteral("b");
+    QTest::newRow("a disconnects itself")
+        << all << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
+        << names("a b c") << names("b c");
+    QTest::newRow("b disconnects itself")
+        << all << b << Action([](Fixture &f) { f.get(QStringLiteral("b"))->disconnect_all(); })
+        << names("a b c") << names("a c");
+    QTest::newRow("a disconnects b")
+        << all << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("b"))); })
+        << names("a c") << names("a c");
+    QTest::newRow("b disconnects a")
+        << all << b << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
+        << names("a b c") << names("b c");
+    QTest::newRow("a disconnects b and c") << all << a << Action([](Fixture &f) {
+        f.get(QStringLiteral("b"))->disconnect_all();
+        f.signal->disconnect(f.get(QStringLiteral("c")));
+    }) << names("a") << names("a");
+    QTest::newRow("a disconnects everything")
+        << all << a << Action([](Fixture &f) { f.signal->disconnect_all(); }) << names("a")
+        << QStringList();
+    QTest::newRow("a destroys itself")
+        << all << a << Action([](Fixture &f) { f.destroy(QStringLiteral("a")); }) << names("a b c")
+        << names("b c");
+    QTest::newRow("a destroys b") << all << a
+                                  << Action([](Fixture &f) { f.destroy(QStringLiteral("b")); })
+                                  << names("a c") << names("a c");
+    QTest::newRow("a destroys every receiver")
+        << all << a << Action([](Fixture &f) { f.receivers.clear(); }) << names("a")
+        << QStringList();
+    QTest::newRow("a connects d") << all << a
+                                  << Action([](Fixture &f) { f.add(QStringLiteral("d")); })
+                                  << names("a b c") << names("a b c d");
+    QTest::newRow("a disconnects b, connects it again") << all << a << Action([](Fixture &f) {
+        f.signal->disconnect(f.get(QStringLiteral("b")));
+        f.signal->connect(f.get(QStringLiteral("b")), &LoggingReceiver::OnEvent);
+    }) << names("a c") << names("a c b");
+    QTest::newRow("a copies b") << all << a << Action([](Fixture &f) {
+        f.receivers.push_back(std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("b"))));
+        f.receivers.back()->name = QStringLiteral("b2");
+    }) << names("a b c") << names("a b c b2");
+    QTest::newRow("a emits again")
+        << all << a << Action([](Fixture &f) { (*f.signal)(&f.object, &f.event); })
+        << names("a a b c b c") << names("a b c");
+    QTest::newRow("a emits again, b disconnects itself inside")
+        << all << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("b"))->onNextCall
+                   = [&f] { f.signal->disconnect(f.get(QStringLiteral("b"))); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a b c c") << names("a c");
+    QTest::newRow("a emits again, b destroys c inside") << all << a << Action([](Fixture &f) {
+        f.get(QStringLiteral("b"))->onNextCall = [&f] { f.destroy(QStringLiteral("c")); };
+        (*f.signal)(&f.object, &f.event);
+    }) << names("a a b b") << names("a b");
+    QTest::newRow("a destroys the signal")
+        << all << a << Action([](Fixture &f) { f.signal.reset(); }) << names("a") << QStringList();
+    QTest::newRow("b destroys the signal")
+        << all << b << Action([](Fixture &f) { f.signal.reset(); }) << names("a b")
+        << QStringList();
+    QTest::newRow("a emits again, b destroys the signal inside")
+        << all << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("b"))->onNextCall = [&f] { f.signal.reset(); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a b") << QStringList();
+
+    QTest::newRow("alone: disconnects itself")
+        << sole << a << Action([](Fixture &f) { f.signal->disconnect(f.get(QStringLiteral("a"))); })
+        << names("a") << QStringList();
+    QTest::newRow("alone: destroys itself")
+        << sole << a << Action([](Fixture &f) { f.destroy(QStringLiteral("a")); }) << names("a")
+        << QStringList();
+    QTest::newRow("alone: destroys the signal")
+        << sole << a << Action([](Fixture &f) { f.signal.reset(); }) << names("a") << QStringList();
+    QTest::newRow("alone: connects d")
+        << sole << a << Action([](Fixture &f) { f.add(QStringLiteral("d")); }) << names("a")
+        << names("a d");
+    QTest::newRow("alone: copies itself") << sole << a << Action([](Fixture &f) {
+        f.receivers.push_back(std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("a"))));
+        f.receivers.back()->name = QStringLiteral("a2");
+    }) << names("a") << names("a a2");
+    QTest::newRow("alone: emits again")
+        << sole << a << Action([](Fixture &f) { (*f.signal)(&f.object, &f.event); }) << names("a a")
+        << names("a");
+    QTest::newRow("alone: emits again, disconnects itself inside")
+        << sole << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("a"))->onNextCall
+                   = [&f] { f.signal->disconnect(f.get(QStringLiteral("a"))); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a") << QStringList();
+    QTest::newRow("alone: emits again, destroys the signal inside")
+        << sole << a << Action([](Fixture &f) {
+               f.get(QStringLiteral("a"))->onNextCall = [&f] { f.signal.reset(); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a a") << QStringList();
+}
+
+void tst_Sigslot::duringEmission()
+{
+    QFETCH(QString, receivers);
+    QFETCH(QString, actor);
+    QFETCH(Action, action);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    Fixture f(receivers.toLatin1().constData());
+    f.get(actor)->onNextCall = [&f, action] { action(f); };
+    QCOMPARE(f.emitOnce(), first);
+    QCOMPARE(f.emitOnce(), second);
+    // The receivers left can still leave, and the signal still die, cleanly.
+    if (!f.receivers.empty() && f.receivers.front())
+        f.receivers.front()->disconnect_all();
+    f.signal.reset();
+    f.receivers.clear();
+}
+
+void tst_Sigslot::copiedReceiverGetsConnections()
+{
+    Fixture f;
+    f.signal->connect(f.get(QStringLiteral("a")), &LoggingReceiver::OnEvent);
+    Signal other;
+    other.connect(f.get(QStringLiteral("a")), &LoggingReceiver::OnEvent);
+
+    auto copy = std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("a")));
+    copy->name = QStringLiteral("a2");
+    // One copied connection per connection of the original, at the back of the list.
+    QCOMPARE(f.emitOnce(), names("a b c a a2 a2"));
+    f.log.clear();
+    other(&f.object, &f.event);
+    QCOMPARE(f.log, names("a a2"));
+
+    // The copy's connections are its own.
+    f.destroy(QStringLiteral("a"));
+    QCOMPARE(f.emitOnce(), names("b c a2 a2"));
+    copy.reset();
+    QCOMPARE(f.emitOnce(), names("b c"));
+    f.log.clear();
+    other(&f.object, &f.event);
+    QVERIFY(f.log.isEmpty());
+}
+
+void tst_Sigslot::assignedReceiverKeepsItsOwn()
+{
+    Fixture f;
+    LoggingReceiver loner(QStringLiteral("x"), &f.log);
+    loner = *f.get(QStringLiteral("a"));
+    QCOMPARE(loner.name, QStringLiteral("a"));
+    loner.name = QStringLiteral("x");
+    QCOMPARE(f.emitOnce(), names("a b c"));
+    LoggingReceiver *b = f.get(QStringLiteral("b"));
+    *b = loner;
+    b->name = QStringLiteral("b");
+    QCOMPARE(f.emitOnce(), names("a b c"));
+}
+
+void tst_Sigslot::copiedSignalHasSameReceivers()
+{
+    Fixture f;
+    f.signal->disconnect(f.get(QStringLiteral("b")));
+    auto copy = std::make_unique<Signal>(*f.signal);
+    f.log.clear();
+    (*copy)(&f.object, &f.event);
+    QCOMPARE(f.log, names("a c"));
+
+    // Both copies are registered with the receivers: a receiver's death cuts both.
+    f.destroy(QStringLiteral("a"));
+    f.log.clear();
+    (*copy)(&f.object, &f.event);
+    QCOMPARE(f.log, names("c"));
+    QCOMPARE(f.emitOnce(), names("c"));
+    copy.reset();
+    QCOMPARE(f.emitOnce(), names("c"));
+}
+
+void tst_Sigslot::dyingSignalTellsEachConnection()
+{
+    if (!MarrowTest::DisconnectSpy::available())
+        QSKIP("signal_disconnect cannot be observed on this platform");
+    Fixture f;
+    f.signal->connect(f.get(QStringLiteral("c")), &LoggingReceiver::OnEvent);
+    f.signal->disconnect(f.get(QStringLiteral("b")));
+    MarrowTest::DisconnectSpy spy;
+    f.signal.reset();
+    QCOMPARE(spy.count(f.get(QStringLiteral("a"))), 1);
+    QCOMPARE(spy.count(f.get(QStringLiteral("b"))), 0);
+    QCOMPARE(spy.count(f.get(QStringLiteral("c"))), 2);
+}
+
+void tst_Sigslot::receiverOutlivesSignal()
+{
+    // The receivers forget a dead signal: their later operations never reach it.
+    Fixture f;
+    Signal second;
+    second.connect(f.get(QStringLiteral("a")), &LoggingReceiver::OnEvent);
+    f.signal.reset();
+    auto copy = std::make_unique<LoggingReceiver>(*f.get(QStringLiteral("a")));
+    copy->name = QStringLiteral("a2");
+    f.log.clear();
+    second(&f.object, &f.event);
+    QCOMPARE(f.log, names("a a2"));
+    f.get(QStringLiteral("a"))->disconnect_all();
+    f.receivers.clear();
+    f.log.clear();
+    second(&f.object, &f.event);
+    QCOMPARE(f.log, names("a2"));
+}
+
+void tst_Sigslot::emissionAllocatesNothing_data()
+{
+    QTest::addColumn<int>("receivers");
+    QTest::newRow("none") << 0;
+    QTest::newRow("one") << 1;
+    QTest::newRow("hundred") << 100;
+}
+
+void tst_Sigslot::emissionAllocatesNothing()
+{
+    if (!MarrowTest::AllocationCounter::available())
+        QSKIP("allocation counting is off in this build");
+    QFETCH(int, receivers);
+
+    struct Counter : sigslot::has_slots<>
+    {
+        void OnEvent(QObject *, QEvent *) { ++calls; }
+        int calls = 0;
+    };
+    std::vector<Counter> counters(static_cast<std::size_t>(receivers));
+    Signal signal;
+    for (Counter &counter : counters)
+        signal.connect(&counter, &Counter::OnEvent);
+    QObject object;
+    QEvent event(QEvent::User);
+
+    const MarrowTest::AllocationCounter allocations;
+    signal(&object, &event);
+    signal(&object, &event);
+    QCOMPARE(allocations.count(), 0LL);
+    for (const Counter &counter : counters)
+        QCOMPARE(counter.calls, 2);
+}
+
+QTEST_GUILESS_MAIN(tst_Sigslot)
+#include "tst_sigslot.moc"
