@@ -1,5 +1,6 @@
 # Steps shared by the package checks (cmake -P scripts). Expects SOURCE_DIR, GENERATOR and
-# CXX: Marrow's sources, the CMake generator and the C++ compiler to build clients with.
+# CXX: Marrow's sources, the CMake generator and the C++ compiler to build clients with;
+# TOOLCHAIN, when set, the toolchain file of the Marrow build, used for clients too.
 
 # marrow_step(DESCRIPTION command...): runs the command, fails the check if it fails.
 function(marrow_step description)
@@ -19,8 +20,13 @@ endfunction()
 # marrow_client(DIR CACHE_ARGS...): configures, builds and runs the client project in DIR.
 function(marrow_client dir)
     file(REMOVE_RECURSE ${dir})
+    set(toolchain "")
+    if(TOOLCHAIN)
+        set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+    endif()
     marrow_step("configure client ${ARGN}" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/client
-        -B ${dir} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} -DMARROW_SOURCE_DIR=${SOURCE_DIR} ${ARGN})
+        -B ${dir} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} ${toolchain}
+        -DMARROW_SOURCE_DIR=${SOURCE_DIR} ${ARGN})
     marrow_step("build client" ${CMAKE_COMMAND} --build ${dir})
     marrow_step("run client" ${dir}/marrow_client)
     string(STRIP "${marrow_step_output}" marrow_step_output)
