@@ -63,18 +63,17 @@ void tst_UriConversion::addUrlRows()
 
     QTest::newRow("http") << QStringLiteral("http://example.com/")
                           << QByteArray("http://example.com/") << true;
-    QTest::newRow("https path and query")
-        << QStringLiteral("https://example.com/a/b?x=1&y=2")
-        << QByteArray("https://example.com/a/b?x=1&y=2") << true;
-    QTest::newRow("user info and port") << QStringLiteral("http://user:pass@example.com:8080/p")
-                                        << QByteArray("http://user:pass@example.com:8080/p")
-                                        << true;
+    QTest::newRow("https path and query") << QStringLiteral("https://example.com/a/b?x=1&y=2")
+                                          << QByteArray("https://example.com/a/b?x=1&y=2") << true;
+    QTest::newRow("user info and port")
+        << QStringLiteral("http://user:pass@example.com:8080/p")
+        << QByteArray("http://user:pass@example.com:8080/p") << true;
     QTest::newRow("IPv6 host") << QStringLiteral("http://[2001:db8::1]:80/x")
                                << QByteArray("http://[2001:db8::1]:80/x") << true;
-    QTest::newRow("IPv6 loopback") << QStringLiteral("http://[::1]/")
-                                   << QByteArray("http://[::1]/") << true;
-    QTest::newRow("non-ASCII host") << QStringLiteral("http://bücher.de/")
-                                    << QByteArray("http://xn--bcher-kva.de/") << true;
+    QTest::newRow("IPv6 loopback")
+        << QStringLiteral("http://[::1]/") << QByteArray("http://[::1]/") << true;
+    QTest::newRow("non-ASCII host")
+        << QStringLiteral("http://bücher.de/") << QByteArray("http://xn--bcher-kva.de/") << true;
     QTest::newRow("non-ASCII host, path, query")
         << QStringLiteral("https://例え.jp/パス?q=ü")
         << QByteArray("https://xn--r8jz45g.jp/%E3%83%91%E3%82%B9?q=%C3%BC") << true;
@@ -100,12 +99,12 @@ void tst_UriConversion::addUrlRows()
     QTest::newRow("lone percent") << QStringLiteral("%") << QByteArray("%25") << true;
     QTest::newRow("fragment") << QStringLiteral("http://example.com/p#frag ment")
                               << QByteArray("http://example.com/p#frag%20ment") << true;
-    QTest::newRow("upper-case scheme and host") << QStringLiteral("HTTP://EXAMPLE.COM/A")
-                                                << QByteArray("http://example.com/A") << true;
+    QTest::newRow("upper-case scheme and host")
+        << QStringLiteral("HTTP://EXAMPLE.COM/A") << QByteArray("http://example.com/A") << true;
     QTest::newRow("mailto") << QStringLiteral("mailto:someone@example.com")
                             << QByteArray("mailto:someone@example.com") << true;
-    QTest::newRow("file with space") << QStringLiteral("file:///tmp/a b")
-                                     << QByteArray("file:///tmp/a%20b") << true;
+    QTest::newRow("file with space")
+        << QStringLiteral("file:///tmp/a b") << QByteArray("file:///tmp/a%20b") << true;
     QTest::newRow("relative") << QStringLiteral("a b") << QByteArray("a%20b") << true;
     QTest::newRow("empty") << QString() << QByteArray() << false;
     QTest::newRow("invalid: space in host")
@@ -197,7 +196,8 @@ void tst_UriConversion::urlsBuiltPieceByPiece_data()
     parts.setQuery(QStringLiteral("q=ü&r=a+b"));
     parts.setFragment(QStringLiteral("teil 2"));
     QTest::newRow("non-ASCII parts")
-        << parts << QByteArray("https://xn--bcher-kva.de/stra%C3%9Fe/a%20b?q=%C3%BC&r=a+b#teil%202");
+        << parts
+        << QByteArray("https://xn--bcher-kva.de/stra%C3%9Fe/a%20b?q=%C3%BC&r=a+b#teil%202");
 
     QUrl userInfo(QStringLiteral("http://example.com:8080"));
     userInfo.setUserName(QStringLiteral("jö@home"));
@@ -250,11 +250,11 @@ void tst_UriConversion::wideTextOfUri_data()
     QTest::addColumn<QByteArray>("encoded");
 
     const std::wstring base = L"http://example.com/";
-    const auto row = [&](const char *tag, std::wstring path, const char *utf8,
-                         const char *encoded) {
-        QTest::newRow(tag) << base + path << QByteArray("http://example.com/") + utf8
-                           << QByteArray("http://example.com/") + encoded;
-    };
+    const auto row
+        = [&](const char *tag, std::wstring path, const char *utf8, const char *encoded) {
+              QTest::newRow(tag) << base + path << QByteArray("http://example.com/") + utf8
+                                 << QByteArray("http://example.com/") + encoded;
+          };
     row("ASCII", L"a", "a", "a");
     row("Latin-1 range", L"caf\u00E9\u00FF", "caf\xC3\xA9\xC3\xBF", "caf%C3%A9%C3%BF");
     row("U+0080", L"\u0080", "\xC2\x80", "%C2%80");
@@ -275,11 +275,10 @@ void tst_UriConversion::wideTextOfUri_data()
         row("U+10FFFD", std::wstring(1, static_cast<wchar_t>(0x10FFFD)), "\xF4\x8F\xBF\xBD",
             "%F4%8F%BF%BD");
         if constexpr (std::is_signed_v<wchar_t>)
-            row("negative", std::wstring(1, static_cast<wchar_t>(-1)), "\xEF\xBF\xBD",
-                "%EF%BF%BD");
+            row("negative", std::wstring(1, static_cast<wchar_t>(-1)), "\xEF\xBF\xBD", "%EF%BF%BD");
     } else {
-        row("surrogate pair in UTF-16", { wchar_t(0xD83D), wchar_t(0xDE00) },
-            "\xF0\x9F\x98\x80", "%F0%9F%98%80");
+        row("surrogate pair in UTF-16", { wchar_t(0xD83D), wchar_t(0xDE00) }, "\xF0\x9F\x98\x80",
+            "%F0%9F%98%80");
     }
 }
 
@@ -310,13 +309,19 @@ void tst_UriConversion::uriIsAValue()
 
     Basalt::URI uri = uriOf(QStringLiteral("http://bücher.de/"));
     const Basalt::URI copy(uri);
-    QCOMPARE(textOf(copy), QByteArray("http://b\xC3\xBC" "cher.de/"));
+    QCOMPARE(textOf(copy),
+             QByteArray("http://b\xC3\xBC"
+                        "cher.de/"));
 
     Basalt::URI assigned = uriOf(QStringLiteral("http://old.example/"));
     assigned = uri;
     uri = uriOf(QStringLiteral("http://new.example/"));
-    QCOMPARE(textOf(assigned), QByteArray("http://b\xC3\xBC" "cher.de/"));
-    QCOMPARE(textOf(copy), QByteArray("http://b\xC3\xBC" "cher.de/"));
+    QCOMPARE(textOf(assigned),
+             QByteArray("http://b\xC3\xBC"
+                        "cher.de/"));
+    QCOMPARE(textOf(copy),
+             QByteArray("http://b\xC3\xBC"
+                        "cher.de/"));
     QCOMPARE(textOf(uri), QByteArray("http://new.example/"));
 
     Basalt::URI &same = uri;
@@ -327,7 +332,9 @@ void tst_UriConversion::uriIsAValue()
     stored.push_back(uri);
     stored.push_back(QUrlToUri(QUrl(QStringLiteral("http://example.com/ä"))));
     stored.insert(stored.begin(), copy);
-    QCOMPARE(textOf(stored.at(0)), QByteArray("http://b\xC3\xBC" "cher.de/"));
+    QCOMPARE(textOf(stored.at(0)),
+             QByteArray("http://b\xC3\xBC"
+                        "cher.de/"));
     QCOMPARE(textOf(stored.at(1)), QByteArray("http://new.example/"));
     QCOMPARE(textOf(stored.at(2)), QByteArray("http://example.com/%C3%A4"));
 }
@@ -352,7 +359,7 @@ void tst_UriConversion::manyThreadsAtOnce()
         encoded.push_back(urls.back().toEncoded());
     }
 
-    std::atomic<int> mismatches { 0 };
+    std::atomic<int> mismatches{ 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {

@@ -4,3 +4,4 @@
 
 // One section of the example program per family of the library.
 void demoFormat(QTextStream &out);
+void demoUri(QTextStream &out);

@@ -13,6 +13,9 @@ int main(int argc, char **argv)
     out << "== Message templates (QFormat)\n";
     demoFormat(out);
 
+    out << "\n== URI conversion (UriToQUrl, QUrlToUri)\n";
+    demoUri(out);
+
     QLocale::setDefault(systemLocale);
     out.flush();
     return 0;

@@ -27,19 +27,24 @@ void appendUtf8(std::string &out, char32_t c)
 
 std::string toUtf8(const std::wstring &text)
 {
-    // Encoded URIs are ASCII: copy that prefix in one pass, encode the rest character by
-    // character.
-    std::size_t ascii = 0;
-    while (ascii < text.size() && static_cast<char32_t>(text[ascii]) < 0x80)
-        ++ascii;
-    std::string out(ascii, '\0');
-    for (std::size_t i = 0; i < ascii; ++i)
-        out[i] = static_cast<char>(text[i]);
-    if (ascii == text.size())
+    // Encoded URIs are ASCII: check the whole text at once, then narrow it in one pass.
+    // Both loops vectorise (plain pointers, so that the stores cannot alias the string).
+    char32_t bits = 0;
+    for (const wchar_t c : text)
+        bits |= static_cast<char32_t>(c);
+    if (bits < 0x80) {
+        std::string out(text.size(), '\0');
+        const wchar_t *from = text.data();
+        char *to = out.data();
+        const std::size_t size = text.size();
+        for (std::size_t i = 0; i < size; ++i)
+            to[i] = static_cast<char>(from[i]);
         return out;
+    }
 
-    out.reserve(text.size() + (text.size() - ascii) * 2);
-    for (std::size_t i = ascii; i < text.size(); ++i) {
+    std::string out;
+    out.reserve(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
         // wchar_t is signed on some platforms: a negative value becomes one far above
         // U+10FFFF and is replaced like any other value that is no character.
         char32_t c = static_cast<char32_t>(text[i]);

@@ -1,0 +1,123 @@
+// Fuzzed bytes through both URI conversions and back, with QUrl's own reading of the same text
+// as the oracle: the conversions must give exactly what Qt gives, and the URI must always
+// hold valid UTF-8.
+#include <Marrow/UriConversion.h>
+
+#include <Basalt/URI.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QUrl>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+void check(bool condition, const char *what)
+{
+    if (!condition) {
+        std::fprintf(stderr, "fuzz_uri: %s\n", what);
+        std::abort();
+    }
+}
+
+// Same URL as Qt sees it, validity and error text included (operator== ignores both).
+bool sameUrl(const QUrl &a, const QUrl &b)
+{
+    return a == b && a.isValid() == b.isValid() && a.isEmpty() == b.isEmpty()
+        && a.errorString() == b.errorString() && a.toEncoded() == b.toEncoded();
+}
+
+bool isAscii(const QByteArray &bytes)
+{
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) > 0x7F)
+            return false;
+    }
+    return true;
+}
+
+// The wide text with every value that is no Unicode scalar value replaced by U+FFFD, which
+// is what the URI keeps of it.
+std::wstring scalarValues(const std::wstring &wide)
+{
+    std::wstring result;
+    for (std::size_t i = 0; i < wide.size(); ++i) {
+        const char32_t c = static_cast<char32_t>(wide[i]);
+        if constexpr (sizeof(wchar_t) == 2) {
+            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
+                const char32_t low = static_cast<char32_t>(wide[i + 1]);
+                if (low >= 0xDC00 && low <= 0xDFFF) {
+                    result += wide[i];
+                    result += wide[++i];
+                    continue;
+                }
+            }
+        }
+        const bool scalar = c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
+        result += scalar ? wide[i] : static_cast<wchar_t>(0xFFFD);
+    }
+    return result;
+}
+
+// From a QUrl to a URI and back.
+void throughQUrl(const QString &text)
+{
+    const QUrl url(text);
+    const QByteArray encoded = url.toEncoded();
+    const Basalt::URI uri = Marrow::QUrlToUri(url);
+    const std::string uriText = uri.toString();
+    check(QString::fromStdString(uriText) == QString(encoded),
+          "QUrlToUri: the URI's text is not the encoded form read as text");
+    if (isAscii(encoded))
+        check(uriText == encoded.toStdString(), "QUrlToUri: the ASCII encoded form changed");
+
+    check(sameUrl(Marrow::UriToQUrl(uri), QUrl(QString(encoded))),
+          "round trip: not the URL that Qt reads from its own encoded form");
+}
+
+// From a URI of the given wide text to a QUrl and back.
+void throughUri(const std::wstring &wide, bool flag)
+{
+    const QString expected = QString::fromStdWString(scalarValues(wide));
+    const Basalt::URI uri(wide, flag);
+    const std::string uriText = uri.toString();
+    check(QByteArray::fromStdString(uriText) == expected.toUtf8(),
+          "URI: the text is not the UTF-8 that Qt writes for it");
+
+    const QUrl url = Marrow::UriToQUrl(uri);
+    check(sameUrl(url, QUrl(expected)), "UriToQUrl: not the URL that Qt reads from the text");
+
+    const Basalt::URI back = Marrow::QUrlToUri(url);
+    check(back.toString() == Marrow::QUrlToUri(QUrl(expected)).toString(),
+          "round trip: not the encoded form of Qt's own URL");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    const char *bytes = reinterpret_cast<const char *>(data);
+    const bool flag = size % 2 == 0;
+
+    // The bytes as UTF-8 text of a URL (invalid sequences as Qt decodes them).
+    throughQUrl(QString::fromUtf8(bytes, static_cast<int>(size)));
+
+    // Each byte as one wide character: every value up to U+00FF.
+    std::wstring latin1(size, L'\0');
+    for (std::size_t i = 0; i < size; ++i)
+        latin1[i] = static_cast<wchar_t>(data[i]);
+    throughUri(latin1, flag);
+
+    // Groups of bytes as whole wchar_t values: surrogates, values past U+10FFFF, negatives.
+    std::wstring raw(size / sizeof(wchar_t), L'\0');
+    if (!raw.empty())
+        std::memcpy(raw.data(), data, raw.size() * sizeof(wchar_t));
+    throughUri(raw, !flag);
+    return 0;
+}
