@@ -42,25 +42,31 @@ bool isAscii(const QByteArray &bytes)
     return true;
 }
 
-// The wide text with every value that is no Unicode scalar value replaced by U+FFFD, which
-// is what the URI keeps of it.
-std::wstring scalarValues(const std::wstring &wide)
+// What the URI must keep of a wide text, as a QString: every Unicode scalar value as it is,
+// a byte order mark included, and U+FFFD for every value that is none.
+QString scalarValues(const std::wstring &wide)
 {
-    std::wstring result;
+    QString result;
     for (std::size_t i = 0; i < wide.size(); ++i) {
-        const char32_t c = static_cast<char32_t>(wide[i]);
+        char32_t c = static_cast<char32_t>(wide[i]);
         if constexpr (sizeof(wchar_t) == 2) {
             if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
                 const char32_t low = static_cast<char32_t>(wide[i + 1]);
                 if (low >= 0xDC00 && low <= 0xDFFF) {
-                    result += wide[i];
-                    result += wide[++i];
-                    continue;
+                    c = QChar::surrogateToUcs4(static_cast<char16_t>(c),
+                                               static_cast<char16_t>(low));
+                    ++i;
                 }
             }
         }
-        const bool scalar = c <= 0x10FFFF && !(c >= 0xD800 && c <= 0xDFFF);
-        result += scalar ? wide[i] : static_cast<wchar_t>(0xFFFD);
+        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+            c = 0xFFFD;
+        if (QChar::requiresSurrogates(c)) {
+            result += QChar(QChar::highSurrogate(c));
+            result += QChar(QChar::lowSurrogate(c));
+        } else {
+            result += QChar(static_cast<char16_t>(c));
+        }
     }
     return result;
 }
@@ -84,17 +90,18 @@ void throughQUrl(const QString &text)
 // From a URI of the given wide text to a QUrl and back.
 void throughUri(const std::wstring &wide, bool flag)
 {
-    const QString expected = QString::fromStdWString(scalarValues(wide));
     const Basalt::URI uri(wide, flag);
     const std::string uriText = uri.toString();
-    check(QByteArray::fromStdString(uriText) == expected.toUtf8(),
+    check(QByteArray::fromStdString(uriText) == scalarValues(wide).toUtf8(),
           "URI: the text is not the UTF-8 that Qt writes for it");
 
+    // Qt reads the narrow text by its own rules (a leading byte order mark, for one, is
+    // dropped).
     const QUrl url = Marrow::UriToQUrl(uri);
-    check(sameUrl(url, QUrl(expected)), "UriToQUrl: not the URL that Qt reads from the text");
+    const QUrl qt(QString::fromStdString(uriText));
+    check(sameUrl(url, qt), "UriToQUrl: not the URL that Qt reads from the text");
 
-    const Basalt::URI back = Marrow::QUrlToUri(url);
-    check(back.toString() == Marrow::QUrlToUri(QUrl(expected)).toString(),
+    check(Marrow::QUrlToUri(url).toString() == qt.toEncoded().toStdString(),
           "round trip: not the encoded form of Qt's own URL");
 }
 
