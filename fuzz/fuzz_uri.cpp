@@ -47,25 +47,31 @@ bool isAscii(const QByteArray &bytes)
 QString scalarValues(const std::wstring &wide)
 {
     QString result;
-    for (std::size_t i = 0; i < wide.size(); ++i) {
-        char32_t c = static_cast<char32_t>(wide[i]);
-        if constexpr (sizeof(wchar_t) == 2) {
-            if (c >= 0xD800 && c <= 0xDBFF && i + 1 < wide.size()) {
-                const char32_t low = static_cast<char32_t>(wide[i + 1]);
-                if (low >= 0xDC00 && low <= 0xDFFF) {
-                    c = QChar::surrogateToUcs4(static_cast<char16_t>(c),
-                                               static_cast<char16_t>(low));
-                    ++i;
-                }
+    if constexpr (sizeof(wchar_t) == 2) {
+        // UTF-16, read with QChar's own surrogate tests.
+        for (std::size_t i = 0; i < wide.size(); ++i) {
+            const QChar unit(static_cast<char16_t>(wide[i]));
+            const bool pairs = unit.isHighSurrogate() && i + 1 < wide.size()
+                && QChar(static_cast<char16_t>(wide[i + 1])).isLowSurrogate();
+            if (pairs) {
+                result += unit;
+                result += QChar(static_cast<char16_t>(wide[++i]));
+            } else {
+                result += unit.isSurrogate() ? QChar(QChar::ReplacementCharacter) : unit;
             }
         }
-        if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
-            c = 0xFFFD;
-        if (QChar::requiresSurrogates(c)) {
-            result += QChar(QChar::highSurrogate(c));
-            result += QChar(QChar::lowSurrogate(c));
-        } else {
-            result += QChar(static_cast<char16_t>(c));
+    } else {
+        // UTF-32. (QString::fromUcs4 would drop a leading byte order mark.)
+        for (const wchar_t value : wide) {
+            const char32_t c = static_cast<char32_t>(value);
+            if (c > 0x10FFFF || QChar::isSurrogate(c)) {
+                result += QChar(QChar::ReplacementCharacter);
+            } else if (QChar::requiresSurrogates(c)) {
+                result += QChar(QChar::highSurrogate(c));
+                result += QChar(QChar::lowSurrogate(c));
+            } else {
+                result += QChar(static_cast<char16_t>(c));
+            }
         }
     }
     return result;

@@ -27,22 +27,21 @@ void appendUtf8(std::string &out, char32_t c)
 
 std::string toUtf8(const std::wstring &text)
 {
-    // Encoded URIs are ASCII: check the whole text at once, then narrow it in one pass.
-    // Both loops vectorise (plain pointers, so that the stores cannot alias the string).
+    // Encoded URIs are ASCII: narrow the text in one pass that also tells whether it was.
+    // The loop vectorises (plain pointers, so that the stores cannot alias the string).
+    std::string out(text.size(), '\0');
+    const wchar_t *from = text.data();
+    char *to = out.data();
+    const std::size_t size = text.size();
     char32_t bits = 0;
-    for (const wchar_t c : text)
-        bits |= static_cast<char32_t>(c);
-    if (bits < 0x80) {
-        std::string out(text.size(), '\0');
-        const wchar_t *from = text.data();
-        char *to = out.data();
-        const std::size_t size = text.size();
-        for (std::size_t i = 0; i < size; ++i)
-            to[i] = static_cast<char>(from[i]);
-        return out;
+    for (std::size_t i = 0; i < size; ++i) {
+        bits |= static_cast<char32_t>(from[i]);
+        to[i] = static_cast<char>(from[i]);
     }
+    if (bits < 0x80)
+        return out;
 
-    std::string out;
+    out.clear();
     out.reserve(text.size() * 2);
     for (std::size_t i = 0; i < text.size(); ++i) {
         // wchar_t is signed on some platforms: a negative value becomes one far above
