@@ -16,14 +16,15 @@ class BASALT_EXPORT URI
 public:
     /// Takes @p text as the URI's text, unchanged.
     ///
-    /// @p encoded says that the text is already in its encoded form (percent escapes, ASCII
-    /// host), as QUrl::toEncoded() gives it. The text is kept as given either way, so the
+    /// @p encoded says that the text is already in its encoded form: percent escapes and an
+    /// ASCII host name, nothing beyond ASCII. The text is kept as given either way, so the
     /// flag changes nothing that the class returns.
     ///
-    /// The wide text is UTF-16 where wchar_t has 16 bits and UTF-32 where it has 32. A
-    /// character that is no Unicode scalar value (an unpaired surrogate, a surrogate in UTF-32,
-    /// a value above U+10FFFF) cannot be written in UTF-8 and is kept as U+FFFD, the
-    /// replacement character.
+    /// The wide text is UTF-16 where wchar_t has 16 bits and UTF-32 where it has 32. Every
+    /// character is kept, a byte order mark included, except a value that is no Unicode
+    /// scalar value (an unpaired surrogate, a surrogate in UTF-32, a value above U+10FFFF):
+    /// UTF-8 cannot hold it, and U+FFFD, the replacement character, takes its place.
+    /// Throws only what allocating the text throws.
     URI(const std::wstring &text, bool encoded);
 
     URI(const URI &other);
