@@ -18,13 +18,11 @@
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#if 0 // enabled at merge: URI conversion
 #include <Marrow/UriConversion.h>
 
 #include <Basalt/URI.h>
 
 #include <QtCore/QUrl>
-#endif
 
 using Marrow::QFormat;
 
@@ -323,7 +321,6 @@ void tst_Interface::eventSignaler()
 
 void tst_Interface::uriConversion()
 {
-#if 0 // enabled at merge: URI conversion
     QUrl (*const toQUrl)(const Basalt::URI &) = &Marrow::UriToQUrl;
     Basalt::URI (*const toUri)(const QUrl &) = &Marrow::QUrlToUri;
 
@@ -331,9 +328,6 @@ void tst_Interface::uriConversion()
     const Basalt::URI uri = toUri(url);
     QCOMPARE(uri.toString(), std::string("http://example.com/a%20b?q=1#top"));
     QCOMPARE(toQUrl(uri), url);
-#else
-    QSKIP("URI conversion is not part of this build");
-#endif
 }
 
 QTEST_GUILESS_MAIN(tst_Interface)

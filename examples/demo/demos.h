@@ -6,3 +6,4 @@
 void demoFormat(QTextStream &out);
 void demoNumbers(QTextStream &out);
 void demoEvents(QTextStream &out);
+void demoUri(QTextStream &out);

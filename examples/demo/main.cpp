@@ -17,6 +17,8 @@ int main(int argc, char **argv)
     demoNumbers(out);
     out << "\n== Event signalling (EventSignaler)\n";
     demoEvents(out);
+    out << "\n== URI conversion (UriToQUrl, QUrlToUri)\n";
+    demoUri(out);
 
     QLocale::setDefault(systemLocale);
     out.flush();
