@@ -14,7 +14,8 @@ namespace Marrow {
 /// QLocale::setDefault (else the system locale) at that moment; nothing is cached. The
 /// functions are reentrant and throw nothing of their own.
 ///
-/// Success is reported through @p ok, which may be null. A text that is not read gives 0.
+/// Success is reported through @p ok, which may be null. A text that is not read gives 0,
+/// except a floating-point number beyond the type's range, which gives QLocale's infinity.
 ///
 /// Base 10 (the default) is QLocale's own reading for the default locale: the QLocale method
 /// of the same name (toLongLong / toULongLong for long and unsigned long) decides what is
@@ -52,8 +53,8 @@ MARROW_EXPORT unsigned long long I18nToULongLong(const QString &text, bool *ok =
 MARROW_EXPORT float I18nToFloat(const QString &text, bool *ok = nullptr);
 MARROW_EXPORT double I18nToDouble(const QString &text, bool *ok = nullptr);
 
-/// The same readings, written into @p value in every case (0 when the text is not read,
-/// replacing what @p value held). Returns whether the text was read.
+/// The same readings, written into @p value in every case (on failure the failure value
+/// above, replacing what @p value held). Returns whether the text was read.
 MARROW_EXPORT bool I18nToValue(const QString &text, short &value, int base = 10);
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned short &value, int base = 10);
 MARROW_EXPORT bool I18nToValue(const QString &text, int &value, int base = 10);
