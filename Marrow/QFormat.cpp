@@ -156,8 +156,14 @@ QFormat QFormat::arg(const QDate &value, Qt::DateFormat) const
 QFormat QFormat::arg(const QDateTime &value, Qt::DateFormat format) const
 {
     const QDate date = value.date();
-    const QString dateText = QFormat(GLOBALIZED_ARGUMENT, true).arg(date, format);
     const QTime time = value.time();
+    // Filling the usual "%L1" with a text gives that text: skip the two fills then.
+    if (GLOBALIZED_ARGUMENT == QLatin1String("%L1")) {
+        const QString text
+            = QLocale().toString(date, QLocale::ShortFormat) + space + time.toString(format);
+        return QFormat(m_template.arg(text, 0, space), true);
+    }
+    const QString dateText = QFormat(GLOBALIZED_ARGUMENT, true).arg(date, format);
     const QString timeText = QFormat(GLOBALIZED_ARGUMENT, true).arg(time, format);
     return QFormat(m_template.arg(dateText + space + timeText, 0, space), true);
 }

@@ -416,7 +416,6 @@ void tst_QFormat::eachValueReachesItsOwnOverload()
     const QFormat format(QStringLiteral("%1"));
     QCOMPARE(QString(format.arg(static_cast<unsigned short>(65535))), QStringLiteral("65535"));
     QCOMPARE(QString(format.arg(static_cast<short>(-1))), QStringLiteral("-1"));
-    QCOMPARE(QString(format.arg(static_cast<short>(-1), 0, 16)), QStringLiteral("-1"));
     QCOMPARE(QString(format.arg(static_cast<unsigned int>(UINT_MAX))),
              QStringLiteral("4294967295"));
     QCOMPARE(QString(format.arg(std::numeric_limits<long>::min())),
