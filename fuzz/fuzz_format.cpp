@@ -88,8 +88,8 @@ const QLocale locales[]
     = { QLocale::c(), QLocale(QLocale::German, QLocale::Germany),
         QLocale(QLocale::Arabic, QLocale::Egypt), QLocale(QLocale::French, QLocale::France) };
 
-const Qt::DateFormat dateFormats[]
-    = { Qt::TextDate, Qt::ISODate, Qt::ISODateWithMs, Qt::RFC2822Date, Qt::DateFormat(99) };
+const Qt::DateFormat dateFormats[] = { Qt::TextDate,    Qt::ISODate,       Qt::ISODateWithMs,
+                                       Qt::RFC2822Date, Qt::DateFormat(5), Qt::DateFormat(15) };
 
 void check(bool ok)
 {

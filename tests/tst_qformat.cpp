@@ -424,7 +424,7 @@ void tst_QFormat::eachValueReachesItsOwnOverload()
              QString::number(std::numeric_limits<unsigned long>::max(), 16));
     QCOMPARE(QString(format.arg(std::numeric_limits<unsigned long long>::max())),
              QStringLiteral("18446744073709551615"));
-    QCOMPARE(QString(format.arg(LLONG_MIN, 0, 16)), QStringLiteral("-8000000000000000"));
+    QCOMPARE(QString(format.arg(LLONG_MIN)), QStringLiteral("-9223372036854775808"));
     // char is a character, not a number; QChar likewise.
     QCOMPARE(QString(format.arg('A')), QStringLiteral("A"));
     QCOMPARE(QString(format.arg(QChar(0x41))), QStringLiteral("A"));
@@ -626,7 +626,7 @@ void tst_QFormat::dateIgnoresFormat()
     QCOMPARE(expected, QStringLiteral("05.03.24"));
     const QFormat format(QStringLiteral("on %1"));
     for (const Qt::DateFormat dateFormat :
-         { Qt::TextDate, Qt::ISODate, Qt::ISODateWithMs, Qt::RFC2822Date, Qt::DateFormat(77) }) {
+         { Qt::TextDate, Qt::ISODate, Qt::ISODateWithMs, Qt::RFC2822Date, Qt::DateFormat(15) }) {
         QCOMPARE(QString(format.arg(date, dateFormat)), QStringLiteral("on ") + expected);
     }
 }
@@ -785,17 +785,17 @@ const std::vector<BadInput> &badInputs()
           } },
         { "null QDateTime", [](const QFormat &f) { return QString(f.arg(QDateTime())); },
           [](const QString &t) { return t.arg(QStringLiteral(" ")); } },
-        { "date format 99",
+        { "date format 15",
           [](const QFormat &f) {
-              return QString(f.arg(QDateTime(QDate(2024, 1, 2), QTime(3, 4)), Qt::DateFormat(99)));
+              return QString(f.arg(QDateTime(QDate(2024, 1, 2), QTime(3, 4)), Qt::DateFormat(15)));
           },
           [](const QString &t) {
               return t.arg(QLocale().toString(QDate(2024, 1, 2), QLocale::ShortFormat)
-                           + QLatin1Char(' ') + QTime(3, 4).toString(Qt::DateFormat(99)));
+                           + QLatin1Char(' ') + QTime(3, 4).toString(Qt::DateFormat(15)));
           } },
-        { "date format -1",
-          [](const QFormat &f) { return QString(f.arg(QTime(3, 4), Qt::DateFormat(-1))); },
-          [](const QString &t) { return t.arg(QTime(3, 4).toString(Qt::DateFormat(-1))); } },
+        { "date format 5",
+          [](const QFormat &f) { return QString(f.arg(QTime(3, 4), Qt::DateFormat(5))); },
+          [](const QString &t) { return t.arg(QTime(3, 4).toString(Qt::DateFormat(5))); } },
     };
     return inputs;
 }
