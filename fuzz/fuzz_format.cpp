@@ -120,63 +120,36 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         const int width = fieldWidth(in);
         const QChar fill(in.take<char16_t>());
         Marrow::QFormat next;
+        const auto integer = [&](auto value) {
+            const int b = base(in);
+            next = format.arg(value, width, b, fill);
+            expected = expected.arg(value, width, qtBase(b), fill);
+        };
         switch (in.take<std::uint8_t>() % 16) {
-        case 0: {
-            const auto v = in.take<long long>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 0:
+            integer(in.take<long long>());
             break;
-        }
-        case 1: {
-            const auto v = in.take<unsigned long long>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 1:
+            integer(in.take<unsigned long long>());
             break;
-        }
-        case 2: {
-            const auto v = in.take<long>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 2:
+            integer(in.take<long>());
             break;
-        }
-        case 3: {
-            const auto v = in.take<unsigned long>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 3:
+            integer(in.take<unsigned long>());
             break;
-        }
-        case 4: {
-            const auto v = in.take<int>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 4:
+            integer(in.take<int>());
             break;
-        }
-        case 5: {
-            const auto v = in.take<unsigned int>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 5:
+            integer(in.take<unsigned int>());
             break;
-        }
-        case 6: {
-            const auto v = in.take<short>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 6:
+            integer(in.take<short>());
             break;
-        }
-        case 7: {
-            const auto v = in.take<unsigned short>();
-            const int b = base(in);
-            next = format.arg(v, width, b, fill);
-            expected = expected.arg(v, width, qtBase(b), fill);
+        case 7:
+            integer(in.take<unsigned short>());
             break;
-        }
         case 8: {
             const auto v = in.take<double>();
             const char f = in.take<char>();
