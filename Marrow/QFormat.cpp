@@ -13,8 +13,8 @@ namespace Marrow {
 
 namespace {
 
-// QString::arg() divides by the base without checking it (a crash for 0, 1 or a negative
-// base); QString::number() and QLocale have long taken base 10 instead.
+// QString::arg() uses the base unchecked: base 0 divides by zero, base 1 never ends, and the
+// other bases outside 2 to 36 have no digits. QString::number() takes base 10 for them all.
 int validBase(int base)
 {
     return base >= 2 && base <= 36 ? base : 10;
@@ -40,7 +40,7 @@ int boundedPrecision(double value, char format, int precision)
     return precision;
 }
 
-const QChar space = QLatin1Char(' ');
+constexpr QChar space = QLatin1Char(' '); // no initialisation at load
 
 } // namespace
 
