@@ -2,7 +2,12 @@
 
 #include <Marrow/MarrowExport.h>
 
+#include <QtCore/QChar>
+#include <QtCore/QDate>
+#include <QtCore/QDateTime>
 #include <QtCore/QString>
+#include <QtCore/QTime>
+#include <QtCore/Qt>
 
 #include <string>
 
@@ -44,6 +49,54 @@ public:
     operator QString() const;
     /// The template as a new wide string (UTF-16 or UTF-32, as wide as wchar_t is).
     operator std::wstring() const;
+
+    /// Each arg() fills the template's lowest-numbered place marker as the QString::arg()
+    /// overload for the same value type does, with the same defaults, and returns the
+    /// result as a new QFormat; the receiver keeps its template.
+    ///
+    /// Where QString::arg() would crash, arg() does not: an integer base outside 2 to 36
+    /// renders the number in base 10 (so "%L1" then localises it, as for base 10), and a
+    /// double precision so large that its text could not be held (within 1024 of INT_MAX,
+    /// 'e' and 'f' forms) throws std::bad_alloc, as any other text too long to allocate.
+    /// Exceptions from Qt (std::bad_alloc) pass to the caller; the receiver is unchanged.
+    [[nodiscard]] QFormat arg(long long value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(unsigned long long value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(long value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(unsigned long value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(int value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(unsigned int value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(short value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(unsigned short value, int fieldWidth = 0, int base = 10,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    /// @p format and @p precision as for QString::number(double, char, int).
+    [[nodiscard]] QFormat arg(double value, int fieldWidth = 0, char format = 'g',
+                              int precision = -1, const QChar &fill = QLatin1Char(' ')) const;
+    /// A Latin-1 character.
+    [[nodiscard]] QFormat arg(char value, int fieldWidth = 0,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(QChar value, int fieldWidth = 0,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    [[nodiscard]] QFormat arg(const QString &value, int fieldWidth = 0,
+                              const QChar &fill = QLatin1Char(' ')) const;
+    /// The same as arg(QString::fromStdWString(value), fieldWidth, fill).
+    [[nodiscard]] QFormat arg(const std::wstring &value, int fieldWidth = 0,
+                              const QChar &fill = QLatin1Char(' ')) const;
+
+    /// The time as QTime::toString(format) writes it.
+    [[nodiscard]] QFormat arg(const QTime &value, Qt::DateFormat format = Qt::TextDate) const;
+    /// The date in the default locale's short format, whatever @p format says.
+    [[nodiscard]] QFormat arg(const QDate &value, Qt::DateFormat format = Qt::TextDate) const;
+    /// "date time": the date as arg(QDate) writes it, one space, the time as arg(QTime)
+    /// writes it in @p format, each made through a QFormat of the current
+    /// GLOBALIZED_ARGUMENT. The value is taken in its own time spec, not converted.
+    [[nodiscard]] QFormat arg(const QDateTime &value, Qt::DateFormat format = Qt::TextDate) const;
 
 private:
     QString m_template;

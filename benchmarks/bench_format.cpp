@@ -1,7 +1,10 @@
-// QFormat construction against what a caller would otherwise write by hand.
+// QFormat construction and arg() against what a caller would otherwise write by hand.
 #include <Marrow/QFormat.h>
 
 #include <Basalt/StringLoader.h>
+
+#include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 
 #include <benchmark/benchmark.h>
 
@@ -34,5 +37,107 @@ void FormatById_ByHand(benchmark::State &state)
     }
 }
 BENCHMARK(FormatById_ByHand)->Name("FormatById:ByHand");
+
+} // namespace
+
+// arg chains against the same QString::arg calls made directly.
+namespace {
+
+const QString kPairTemplate = QStringLiteral("Saved %1 files to %2");
+const QString kFolder = QStringLiteral("/home/user/Documents");
+
+void ArgIntString_Marrow(benchmark::State &state)
+{
+    const Marrow::QFormat format(kPairTemplate);
+    int n = 0;
+    for (auto _ : state) {
+        const QString text = format.arg(++n & 1023).arg(kFolder);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgIntString_Marrow)->Name("ArgIntString:Marrow");
+
+void ArgIntString_QString(benchmark::State &state)
+{
+    const QString format = kPairTemplate;
+    int n = 0;
+    for (auto _ : state) {
+        const QString text = format.arg(++n & 1023).arg(kFolder);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgIntString_QString)->Name("ArgIntString:QString");
+
+void ArgDefaultInt_Marrow(benchmark::State &state)
+{
+    int n = 1234567;
+    for (auto _ : state) {
+        const QString text = Marrow::QFormat().arg(++n);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgDefaultInt_Marrow)->Name("ArgDefaultInt:Marrow");
+
+void ArgDefaultInt_QString(benchmark::State &state)
+{
+    int n = 1234567;
+    for (auto _ : state) {
+        const QString text = Marrow::QFormat::GLOBALIZED_ARGUMENT.arg(++n);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgDefaultInt_QString)->Name("ArgDefaultInt:QString");
+
+void ArgDefaultDouble_Marrow(benchmark::State &state)
+{
+    double x = 1234.5;
+    for (auto _ : state) {
+        const QString text = Marrow::QFormat().arg(x += 0.25);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgDefaultDouble_Marrow)->Name("ArgDefaultDouble:Marrow");
+
+void ArgDefaultDouble_QString(benchmark::State &state)
+{
+    double x = 1234.5;
+    for (auto _ : state) {
+        const QString text = Marrow::QFormat::GLOBALIZED_ARGUMENT.arg(x += 0.25);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgDefaultDouble_QString)->Name("ArgDefaultDouble:QString");
+
+const QString kWhenTemplate = QStringLiteral("Last saved %1");
+
+QDateTime sampleDateTime(int n)
+{
+    return QDateTime(QDate(2024, 3, 5), QTime(9, 30).addSecs(n & 4095), Qt::UTC);
+}
+
+void ArgDateTime_Marrow(benchmark::State &state)
+{
+    const Marrow::QFormat format(kWhenTemplate);
+    int n = 0;
+    for (auto _ : state) {
+        const QString text = format.arg(sampleDateTime(++n), Qt::TextDate);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgDateTime_Marrow)->Name("ArgDateTime:Marrow");
+
+// What a caller writes by hand for the same text: the short date, a space, the time.
+void ArgDateTime_QString(benchmark::State &state)
+{
+    const QString format = kWhenTemplate;
+    int n = 0;
+    for (auto _ : state) {
+        const QDateTime when = sampleDateTime(++n);
+        const QString text = format.arg(QLocale().toString(when.date(), QLocale::ShortFormat)
+                                        + QLatin1Char(' ') + when.time().toString(Qt::TextDate));
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgDateTime_QString)->Name("ArgDateTime:QString");
 
 } // namespace

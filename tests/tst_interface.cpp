@@ -92,7 +92,6 @@ void tst_Interface::formatValue()
 
 void tst_Interface::formatArguments()
 {
-#if 0 // enabled at merge: argument substitution
     const QFormat format(QStringLiteral("<%1>"), true);
     const QChar space(QLatin1Char(' '));
     const QChar zero(QLatin1Char('0'));
@@ -151,9 +150,6 @@ void tst_Interface::formatArguments()
     QCOMPARE(QString((format.*date)(someDate, Qt::ISODate)), QStringLiteral("<%1>").arg(dateText));
     QCOMPARE(QString((format.*dateTime)(QDateTime(someDate, someTime), Qt::ISODate)),
              QStringLiteral("<%1 %2>").arg(dateText, timeText));
-#else
-    QSKIP("argument substitution is not part of this build");
-#endif
 }
 
 void tst_Interface::numberParsing()

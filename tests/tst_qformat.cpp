@@ -3,9 +3,18 @@
 #include <Basalt/StringLoader.h>
 #include <support/AllocationCounter.h>
 
+#include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QScopeGuard>
 #include <QtTest/QtTest>
+
+#include <atomic>
+#include <climits>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <thread>
+#include <vector>
 
 using Marrow::QFormat;
 
@@ -25,7 +34,137 @@ private slots:
     void fromStringTable_data();
     void fromStringTable();
     void stringTableReadAtEveryConstruction();
+
+    void sameAsQString_data();
+    void sameAsQString();
+    void eachValueReachesItsOwnOverload();
+    void chainsFillMarkersInOrder();
+    void withoutMarkers_data();
+    void withoutMarkers();
+    void wideStringAsQString_data();
+    void wideStringAsQString();
+    void defaultTemplateFollowsLocale();
+    void invalidBaseRendersBaseTen_data();
+    void invalidBaseRendersBaseTen();
+    void hugePrecision();
+    void time_data();
+    void time();
+    void dateIgnoresFormat();
+    void dateFollowsLocale();
+    void dateTime_data();
+    void dateTime();
+    void dateTimeEmptyHalvesKeepTheSpace();
+    void dateTimeUsesGlobalizedArgument();
+    void dateTimeInItsOwnTimeSpec();
+    void dateTimeNeverFills();
+    void badInput_data();
+    void badInput();
+    void sharedTextAcrossThreads();
 };
+
+namespace {
+
+// Sets the default locale for one test and puts the previous one back afterwards.
+class DefaultLocale
+{
+public:
+    explicit DefaultLocale(const QLocale &locale) : m_previous(QLocale())
+    {
+        QLocale::setDefault(locale);
+    }
+    ~DefaultLocale() { QLocale::setDefault(m_previous); }
+    DefaultLocale(const DefaultLocale &) = delete;
+    DefaultLocale &operator=(const DefaultLocale &) = delete;
+
+private:
+    QLocale m_previous;
+};
+
+const QLocale germany(QLocale::German, QLocale::Germany);
+const QLocale unitedStates(QLocale::English, QLocale::UnitedStates);
+
+// Which arg() a row of the differential table calls.
+enum class Kind {
+    LongLong,
+    ULongLong,
+    Long,
+    ULong,
+    Int,
+    UInt,
+    Short,
+    UShort,
+    Double,
+    Char,
+    QChar,
+    String,
+    WString
+};
+
+const char *kindName(Kind kind)
+{
+    static const char *const names[]
+        = { "qlonglong", "qulonglong", "long", "ulong", "int",     "uint",   "short",
+            "ushort",    "double",     "char", "QChar", "QString", "wstring" };
+    return names[int(kind)];
+}
+
+struct Arguments
+{
+    Kind kind;
+    qlonglong integer;
+    double real;
+    QString text;
+    int fieldWidth;
+    int base;
+    char format;
+    int precision;
+    QChar fill;
+};
+
+// The same call on QFormat and on QString, as a pair of texts.
+QPair<QString, QString> both(const QString &text, const Arguments &a)
+{
+    const QFormat format(text);
+    const qlonglong n = a.integer;
+    const int w = a.fieldWidth;
+    const int b = a.base;
+    const QChar &f = a.fill;
+    switch (a.kind) {
+    case Kind::LongLong:
+        return { format.arg(qlonglong(n), w, b, f), text.arg(qlonglong(n), w, b, f) };
+    case Kind::ULongLong:
+        return { format.arg(qulonglong(n), w, b, f), text.arg(qulonglong(n), w, b, f) };
+    case Kind::Long:
+        return { format.arg(long(n), w, b, f), text.arg(long(n), w, b, f) };
+    case Kind::ULong:
+        return { format.arg(static_cast<unsigned long>(n), w, b, f),
+                 text.arg(static_cast<unsigned long>(n), w, b, f) };
+    case Kind::Int:
+        return { format.arg(int(n), w, b, f), text.arg(int(n), w, b, f) };
+    case Kind::UInt:
+        return { format.arg(uint(n), w, b, f), text.arg(uint(n), w, b, f) };
+    case Kind::Short:
+        return { format.arg(short(n), w, b, f), text.arg(short(n), w, b, f) };
+    case Kind::UShort:
+        return { format.arg(ushort(n), w, b, f), text.arg(ushort(n), w, b, f) };
+    case Kind::Double:
+        return { format.arg(a.real, w, a.format, a.precision, f),
+                 text.arg(a.real, w, a.format, a.precision, f) };
+    case Kind::Char:
+        return { format.arg(char(n), w, f), text.arg(char(n), w, f) };
+    case Kind::QChar:
+        return { format.arg(QChar(ushort(n)), w, f), text.arg(QChar(ushort(n)), w, f) };
+    case Kind::String:
+        return { format.arg(a.text, w, f), text.arg(a.text, w, f) };
+    case Kind::WString:
+        return { format.arg(a.text.toStdWString(), w, f), text.arg(a.text, w, f) };
+    }
+    return {};
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Arguments)
 
 void tst_QFormat::initTestCase()
 {
@@ -168,6 +307,569 @@ void tst_QFormat::stringTableReadAtEveryConstruction()
     QCOMPARE(QString(first), QStringLiteral("first %1"));
     QCOMPARE(QString(second), QStringLiteral("second %1"));
     QVERIFY(QString(removed).isEmpty());
+}
+
+void tst_QFormat::sameAsQString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Arguments>("arguments");
+
+    const QString texts[]
+        = { QStringLiteral("%1"), QStringLiteral("<%L1>"), QStringLiteral("%2 %1 %L1 %3") };
+    const int widths[] = { 0, 1, 6, -6 };
+    const QChar fills[] = { QLatin1Char(' '), QLatin1Char('0'), QChar(0x2007) };
+    const auto row = [&](const Arguments &a, const QByteArray &what) {
+        for (const QString &text : texts) {
+            const QByteArray tag = what + " w" + QByteArray::number(a.fieldWidth) + " fill U+"
+                + QByteArray::number(a.fill.unicode(), 16) + " in " + text.toUtf8();
+            QTest::newRow(tag.constData()) << text << a;
+        }
+    };
+
+    const struct
+    {
+        Kind kind;
+        qlonglong values[3];
+    } integers[] = {
+        { Kind::LongLong, { LLONG_MIN, -1234567, LLONG_MAX } },
+        { Kind::ULongLong, { 0, 1234567, -1 } }, // -1: the largest qulonglong
+        { Kind::Long, { LONG_MIN, -42, LONG_MAX } },
+        { Kind::ULong, { 0, 1234567, -1 } },
+        { Kind::Int, { INT_MIN, -1234567, INT_MAX } },
+        { Kind::UInt, { 0, 1234567, UINT_MAX } },
+        { Kind::Short, { SHRT_MIN, -1, SHRT_MAX } },
+        { Kind::UShort, { 0, 4242, USHRT_MAX } },
+    };
+    for (const auto &type : integers) {
+        for (const qlonglong value : type.values) {
+            for (const int base : { 10, 2, 16, 36 }) {
+                for (const int width : widths) {
+                    for (const QChar fill : fills) {
+                        const Arguments a{ type.kind, value, 0, {}, width, base, 'g', -1, fill };
+                        row(a,
+                            QByteArray(kindName(type.kind)) + ' ' + QByteArray::number(value)
+                                + " base " + QByteArray::number(base));
+                    }
+                }
+            }
+        }
+    }
+
+    const double reals[] = { 0.0,
+                             -0.0,
+                             1234567.891,
+                             -1.5e-7,
+                             1e300,
+                             5e-324,
+                             std::numeric_limits<double>::infinity(),
+                             std::numeric_limits<double>::quiet_NaN() };
+    for (const double value : reals) {
+        for (const char format : { 'g', 'G', 'e', 'E', 'f', 'F' }) {
+            for (const int precision : { -1, 0, 3, 17, -128 }) {
+                for (const int width : widths) {
+                    const QChar fill = fills[(precision + 128 + width) % 3];
+                    const Arguments a{ Kind::Double, 0,      value,     {},  width,
+                                       10,           format, precision, fill };
+                    row(a,
+                        "double " + QByteArray::number(value, 'g', 17) + ' ' + format + " prec "
+                            + QByteArray::number(precision));
+                }
+            }
+        }
+    }
+
+    for (const int width : widths) {
+        for (const QChar fill : fills) {
+            for (const qlonglong c : { 97, 37, 48, -23 /* a, %, 0, Latin-1 e acute */ }) {
+                row({ Kind::Char, c, 0, {}, width, 10, 'g', -1, fill },
+                    "char " + QByteArray::number(c));
+                row({ Kind::QChar, c & 0xff, 0, {}, width, 10, 'g', -1, fill },
+                    "QChar " + QByteArray::number(c & 0xff));
+            }
+            row({ Kind::QChar, 0x20AC, 0, {}, width, 10, 'g', -1, fill }, "QChar euro");
+            for (const Kind kind : { Kind::String, Kind::WString }) {
+                const QString strings[]
+                    = { QString(), QStringLiteral("text"), QStringLiteral("%1 nested"),
+                        QString::fromUcs4(U"non-BMP \U0001F600") };
+                for (const QString &value : strings) {
+                    row({ kind, 0, 0, value, width, 10, 'g', -1, fill },
+                        QByteArray(kindName(kind)) + " \"" + value.toUtf8() + '"');
+                }
+            }
+        }
+    }
+}
+
+void tst_QFormat::sameAsQString()
+{
+    QFETCH(QString, text);
+    QFETCH(Arguments, arguments);
+    const DefaultLocale locale(germany);
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+
+    const auto [ours, qts] = both(text, arguments);
+    QCOMPARE(ours, qts);
+}
+
+void tst_QFormat::eachValueReachesItsOwnOverload()
+{
+    const QFormat format(QStringLiteral("%1"));
+    QCOMPARE(QString(format.arg(static_cast<unsigned short>(65535))), QStringLiteral("65535"));
+    QCOMPARE(QString(format.arg(static_cast<short>(-1))), QStringLiteral("-1"));
+    QCOMPARE(QString(format.arg(static_cast<unsigned int>(UINT_MAX))),
+             QStringLiteral("4294967295"));
+    QCOMPARE(QString(format.arg(std::numeric_limits<long>::min())),
+             QString::number(std::numeric_limits<long>::min()));
+    QCOMPARE(QString(format.arg(std::numeric_limits<unsigned long>::max(), 0, 16)),
+             QString::number(std::numeric_limits<unsigned long>::max(), 16));
+    QCOMPARE(QString(format.arg(std::numeric_limits<unsigned long long>::max())),
+             QStringLiteral("18446744073709551615"));
+    QCOMPARE(QString(format.arg(LLONG_MIN)), QStringLiteral("-9223372036854775808"));
+    // char is a character, not a number; QChar likewise.
+    QCOMPARE(QString(format.arg('A')), QStringLiteral("A"));
+    QCOMPARE(QString(format.arg(QChar(0x41))), QStringLiteral("A"));
+    QCOMPARE(QString(format.arg(char(-23))), QString(QChar(0xE9)));
+    QCOMPARE(QString(format.arg(1.5)), QStringLiteral("1.5"));
+    // Qt's defaults: field width 0, base 10, 'g', precision -1 (6 digits), a space as fill.
+    QCOMPARE(QString(format.arg(1234567.891)), QStringLiteral("1.23457e+06"));
+    QCOMPARE(QString(QFormat(QStringLiteral("[%1]")).arg(7, 3)), QStringLiteral("[  7]"));
+    QCOMPARE(QString(QFormat(QStringLiteral("[%1]")).arg(QStringLiteral("ab"), -4)),
+             QStringLiteral("[ab  ]"));
+}
+
+void tst_QFormat::chainsFillMarkersInOrder()
+{
+    const QString text = QStringLiteral("%2 files in %1, %L3 bytes");
+    const QFormat format(text);
+    const QFormat first = format.arg(12);
+    const QFormat second = first.arg(QStringLiteral("/tmp"));
+    const QFormat third = second.arg(1234567.5, 0, 'f', 1);
+    QCOMPARE(QString(format), text);
+    QCOMPARE(QString(first), QStringLiteral("%2 files in 12, %L3 bytes"));
+    QCOMPARE(QString(second), QStringLiteral("/tmp files in 12, %L3 bytes"));
+    QCOMPARE(QString(third), QStringLiteral("/tmp files in 12, 1,234,567.5 bytes"));
+}
+
+void tst_QFormat::withoutMarkers_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("no markers") << QStringLiteral("nothing to fill");
+    QTest::newRow("empty") << QString(QLatin1String(""));
+    QTest::newRow("null") << QString();
+    QTest::newRow("lone percent") << QStringLiteral("100% %");
+    QTest::newRow("marker zero") << QStringLiteral("%0 %L0");
+    QTest::newRow("marker beyond 99") << QStringLiteral("%100");
+}
+
+void tst_QFormat::withoutMarkers()
+{
+    QFETCH(QString, text);
+    const QFormat format(text);
+    QCOMPARE(QString(format.arg(5)), text.arg(5));
+    QCOMPARE(QString(format.arg(QStringLiteral("x"))), text.arg(QStringLiteral("x")));
+    QCOMPARE(QString(format.arg(QDate(2024, 3, 5))),
+             text.arg(QLocale().toString(QDate(2024, 3, 5), QLocale::ShortFormat)));
+    QCOMPARE(QString(format), text);
+}
+
+void tst_QFormat::wideStringAsQString_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::newRow("empty") << QString();
+    QTest::newRow("ASCII") << QStringLiteral("plain");
+    QTest::newRow("non-BMP") << QString::fromUcs4(U"\U0001D11E clef");
+    QTest::newRow("markers inside") << QStringLiteral("%1%2");
+}
+
+void tst_QFormat::wideStringAsQString()
+{
+    QFETCH(QString, value);
+    const QFormat format(QStringLiteral("<%1|%2>"));
+    for (const int width : { 0, 8, -8 }) {
+        QCOMPARE(QString(format.arg(value.toStdWString(), width, QLatin1Char('.'))),
+                 QString(format.arg(value, width, QLatin1Char('.'))));
+    }
+    QCOMPARE(QString(format.arg(std::wstring())), QStringLiteral("<|%2>"));
+}
+
+void tst_QFormat::defaultTemplateFollowsLocale()
+{
+    const DefaultLocale locale(germany);
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    const QFormat format;
+    QCOMPARE(QString(format.arg(1234567)), QStringLiteral("1.234.567"));
+    QCOMPARE(QString(format.arg(1234.5)), QStringLiteral("1.234,5"));
+    QCOMPARE(QString(format.arg(1234567, 0, 16)), QStringLiteral("12d687")); // L ignored
+    QCOMPARE(QString(format.arg(QStringLiteral("1234567"))), QStringLiteral("1234567"));
+
+    QLocale::setDefault(unitedStates);
+    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+    QCOMPARE(QString(format.arg(1234567)), QStringLiteral("1,234,567"));
+    QCOMPARE(QString(format.arg(1234.5)), QStringLiteral("1,234.5"));
+    QCOMPARE(QString(format), QStringLiteral("%L1"));
+}
+
+void tst_QFormat::invalidBaseRendersBaseTen_data()
+{
+    QTest::addColumn<int>("base");
+    QTest::newRow("1") << 1;
+    QTest::newRow("0") << 0;
+    QTest::newRow("37") << 37;
+    QTest::newRow("-1") << -1;
+    QTest::newRow("-16") << -16;
+    QTest::newRow("INT_MIN") << INT_MIN;
+    QTest::newRow("INT_MAX") << INT_MAX;
+}
+
+void tst_QFormat::invalidBaseRendersBaseTen()
+{
+    QFETCH(int, base);
+    const DefaultLocale locale(germany);
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    const QString text = QStringLiteral("[%1|%L2]");
+    const QFormat format(text);
+    const auto check = [&](auto value) {
+        const QString expected = text.arg(value, 12, 10, QLatin1Char('*')).arg(value, -12, 10);
+        QCOMPARE(QString(format.arg(value, 12, base, QLatin1Char('*')).arg(value, -12, base)),
+                 expected);
+    };
+    check(qlonglong(-1234567));
+    check(qulonglong(1234567));
+    check(long(-1234567));
+    check(static_cast<unsigned long>(1234567));
+    check(int(-1234567));
+    check(uint(1234567));
+    check(short(-12345));
+    check(ushort(12345));
+    QCOMPARE(QString(format), text);
+}
+
+void tst_QFormat::hugePrecision()
+{
+    const QString text = QStringLiteral("%1");
+    const QFormat format(text);
+    // 'g' strips the zeros a large precision adds, and inf or nan take no digits: these
+    // give the same text as Qt does with any precision it can handle.
+    for (const double value : { 0.1, 5e-324, -1.7976931348623157e308 }) {
+        for (const char form : { 'g', 'G' }) {
+            const QString expected = text.arg(value, 0, form, 5000);
+            QCOMPARE(QString(format.arg(value, 0, form, 1101)), expected);
+            QCOMPARE(QString(format.arg(value, 0, form, INT_MAX)), expected);
+        }
+    }
+    for (const double value :
+         { std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() }) {
+        for (const char form : { 'e', 'f', 'x' }) {
+            QCOMPARE(QString(format.arg(value, 5, form, INT_MAX)), text.arg(value, 5, form, 5000));
+        }
+    }
+    // Below the cap, large precisions still reach Qt.
+    QCOMPARE(QString(format.arg(1.5, 0, 'f', 2000)), text.arg(1.5, 0, 'f', 2000));
+    // A text of 2^31 digits cannot be held: the allocation failure reaches the caller.
+    for (const char form : { 'e', 'E', 'f', 'x' }) {
+        for (const int precision : { INT_MAX, INT_MAX - 1000 }) {
+            bool threw = false;
+            try {
+                const QString never = format.arg(1.5, 0, form, precision);
+                QVERIFY(never.isNull()); // not reached
+            } catch (const std::bad_alloc &) {
+                threw = true;
+            }
+            QVERIFY(threw);
+        }
+    }
+    QCOMPARE(QString(format), text);
+}
+
+void tst_QFormat::time_data()
+{
+    QTest::addColumn<int>("dateFormat");
+    QTest::newRow("TextDate") << int(Qt::TextDate);
+    QTest::newRow("ISODate") << int(Qt::ISODate);
+    QTest::newRow("ISODateWithMs") << int(Qt::ISODateWithMs);
+    QTest::newRow("RFC2822Date") << int(Qt::RFC2822Date);
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    QT_WARNING_PUSH
+    QT_WARNING_DISABLE_DEPRECATED
+    QTest::newRow("LocaleDate") << int(Qt::LocaleDate);
+    QTest::newRow("SystemLocaleShortDate") << int(Qt::SystemLocaleShortDate);
+    QTest::newRow("DefaultLocaleShortDate") << int(Qt::DefaultLocaleShortDate);
+    QTest::newRow("DefaultLocaleLongDate") << int(Qt::DefaultLocaleLongDate);
+    QT_WARNING_POP
+#endif
+}
+
+void tst_QFormat::time()
+{
+    QFETCH(int, dateFormat);
+    const auto format = Qt::DateFormat(dateFormat);
+    const DefaultLocale locale(germany);
+    const QTime times[] = { QTime(9, 5, 7, 42), QTime(23, 59, 59, 999), QTime(0, 0) };
+    const QFormat text(QStringLiteral("at %1."));
+    for (const QTime &time : times) {
+        QCOMPARE(QString(text.arg(time, format)),
+                 QStringLiteral("at %1.").arg(time.toString(format)));
+    }
+    // Formats differ only where QTime::toString differs.
+    QCOMPARE(QString(text.arg(QTime(9, 5, 7, 42), format))
+                 == QString(text.arg(QTime(9, 5, 7, 42), Qt::ISODateWithMs)),
+             QTime(9, 5, 7, 42).toString(format) == QTime(9, 5, 7, 42).toString(Qt::ISODateWithMs));
+    QCOMPARE(QString(text), QStringLiteral("at %1."));
+}
+
+void tst_QFormat::dateIgnoresFormat()
+{
+    const DefaultLocale locale(germany);
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    const QDate date(2024, 3, 5);
+    const QString expected = QLocale(germany).toString(date, QLocale::ShortFormat);
+    QCOMPARE(expected, QStringLiteral("05.03.24"));
+    const QFormat format(QStringLiteral("on %1"));
+    for (const Qt::DateFormat dateFormat :
+         { Qt::TextDate, Qt::ISODate, Qt::ISODateWithMs, Qt::RFC2822Date, Qt::DateFormat(15) }) {
+        QCOMPARE(QString(format.arg(date, dateFormat)), QStringLiteral("on ") + expected);
+    }
+}
+
+void tst_QFormat::dateFollowsLocale()
+{
+    const DefaultLocale locale(unitedStates);
+    const QDate date(2024, 3, 5);
+    const QFormat format(QStringLiteral("%1"));
+    QCOMPARE(QString(format.arg(date)), QStringLiteral("3/5/24"));
+    QLocale::setDefault(germany);
+    QCOMPARE(QString(format.arg(date)), QStringLiteral("05.03.24"));
+}
+
+void tst_QFormat::dateTime_data()
+{
+    time_data();
+}
+
+void tst_QFormat::dateTime()
+{
+    QFETCH(int, dateFormat);
+    const auto format = Qt::DateFormat(dateFormat);
+    const DefaultLocale locale(germany);
+    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9, 5), Qt::UTC);
+    const QFormat text(QStringLiteral("(%1)"));
+    const QString result = text.arg(value, format);
+    QCOMPARE(result, QStringLiteral("(05.03.24 %1)").arg(value.time().toString(format)));
+    // Only the time half changes with the format.
+    const QString iso = text.arg(value, Qt::ISODate);
+    QCOMPARE(result.left(10), iso.left(10));
+    QCOMPARE(QString(text), QStringLiteral("(%1)"));
+}
+
+void tst_QFormat::dateTimeEmptyHalvesKeepTheSpace()
+{
+    const DefaultLocale locale(germany);
+    const QFormat format(QStringLiteral("[%1]"));
+    // A date-time with an invalid time keeps its date: the time text is empty.
+    const QDateTime noTime(QDate(2024, 3, 5), QTime(25, 0), Qt::UTC);
+    QCOMPARE(QString(format.arg(noTime)),
+             QStringLiteral("[%1 %2]").arg(QLocale().toString(noTime.date(), QLocale::ShortFormat),
+                                           noTime.time().toString()));
+    // A null date-time has neither half.
+    QCOMPARE(QString(format.arg(QDateTime())), QStringLiteral("[ ]"));
+    QCOMPARE(QString(format.arg(QTime(25, 0))), QStringLiteral("[]"));
+    QCOMPARE(QString(format.arg(QDate())), QStringLiteral("[]"));
+}
+
+void tst_QFormat::dateTimeUsesGlobalizedArgument()
+{
+    const DefaultLocale locale(germany);
+    const auto restore = qScopeGuard([] { QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%L1"); });
+    const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9), Qt::UTC);
+    const QFormat format(QStringLiteral("%1|%2"));
+
+    QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("<%1>");
+    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("<05.03.24> <21:07:09>|%2"));
+    // A second marker in it stays for the caller's next arg().
+    QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%1-%2");
+    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("05.03.24-%2 21:07:09-%2|%2"));
+    QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("none");
+    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("none none|%2"));
+    // The date and time overloads themselves do not read it.
+    QCOMPARE(QString(format.arg(value.date())), QStringLiteral("05.03.24|%2"));
+    QCOMPARE(QString(format.arg(value.time(), Qt::ISODate)), QStringLiteral("21:07:09|%2"));
+}
+
+void tst_QFormat::dateTimeInItsOwnTimeSpec()
+{
+    const DefaultLocale locale(germany);
+    const QFormat format(QStringLiteral("%1"));
+    // 00:30 on 6 March at UTC+2 is still 5 March in UTC; the text keeps the value's own view.
+    const QDateTime offset(QDate(2024, 3, 6), QTime(0, 30), Qt::OffsetFromUTC, 7200);
+    QCOMPARE(QString(format.arg(offset, Qt::ISODate)), QStringLiteral("06.03.24 00:30:00"));
+    const QDateTime local(QDate(2024, 3, 6), QTime(0, 30), Qt::LocalTime);
+    QCOMPARE(QString(format.arg(local, Qt::ISODate)), QStringLiteral("06.03.24 00:30:00"));
+}
+
+void tst_QFormat::dateTimeNeverFills()
+{
+    const DefaultLocale locale(germany);
+    const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9), Qt::UTC);
+    // The marker's field width is the format's only padding, and arg() never sets one.
+    const QString expected = QStringLiteral("05.03.24 21:07:09");
+    QCOMPARE(QString(QFormat(QStringLiteral("%1")).arg(value, Qt::ISODate)), expected);
+    QCOMPARE(QString(QFormat(QStringLiteral("%1%1")).arg(value, Qt::ISODate)), expected + expected);
+}
+
+namespace {
+
+struct BadInput
+{
+    const char *name;
+    std::function<QString(const QFormat &)> ours;
+    std::function<QString(const QString &)> expected;
+};
+
+const std::vector<BadInput> &badInputs()
+{
+    const QChar nul(0);
+    const QChar lowSurrogate(0xDC00);
+    static const std::vector<BadInput> inputs = {
+        { "base 0", [](const QFormat &f) { return QString(f.arg(42, 4, 0)); },
+          [](const QString &t) { return t.arg(42, 4, 10); } },
+        { "base 1 unsigned", [](const QFormat &f) { return QString(f.arg(42u, 0, 1)); },
+          [](const QString &t) { return t.arg(42u, 0, 10); } },
+        { "base -8 qulonglong",
+          [](const QFormat &f) { return QString(f.arg(qulonglong(42), 0, -8)); },
+          [](const QString &t) { return t.arg(qulonglong(42), 0, 10); } },
+        { "format NUL", [](const QFormat &f) { return QString(f.arg(1.5, 0, '\0', 2)); },
+          [](const QString &t) { return t.arg(1.5, 0, '\0', 2); } },
+        { "format x", [](const QFormat &f) { return QString(f.arg(1.5, 0, 'x', 2)); },
+          [](const QString &t) { return t.arg(1.5, 0, 'x', 2); } },
+        { "format 0xff", [](const QFormat &f) { return QString(f.arg(1.5, 0, char(-1), 2)); },
+          [](const QString &t) { return t.arg(1.5, 0, char(-1), 2); } },
+        { "precision INT_MIN",
+          [](const QFormat &f) { return QString(f.arg(1.5, 0, 'f', INT_MIN)); },
+          [](const QString &t) { return t.arg(1.5, 0, 'f', INT_MIN); } },
+        { "precision -129", [](const QFormat &f) { return QString(f.arg(0.1, 0, 'e', -129)); },
+          [](const QString &t) { return t.arg(0.1, 0, 'e', -129); } },
+        { "precision INT_MAX g",
+          [](const QFormat &f) { return QString(f.arg(0.1, 0, 'g', INT_MAX)); },
+          [](const QString &t) { return t.arg(0.1, 0, 'g', 2000); } },
+        { "precision 100000 f",
+          [](const QFormat &f) { return QString(f.arg(0.1, 0, 'f', 100000)); },
+          [](const QString &t) { return t.arg(0.1, 0, 'f', 100000); } },
+        { "field width 100000",
+          [](const QFormat &f) { return QString(f.arg(7, 100000, 10, QLatin1Char('0'))); },
+          [](const QString &t) { return t.arg(7, 100000, 10, QLatin1Char('0')); } },
+        { "field width -100000",
+          [](const QFormat &f) { return QString(f.arg(QStringLiteral("s"), -100000)); },
+          [](const QString &t) { return t.arg(QStringLiteral("s"), -100000); } },
+        { "field width -100000 double",
+          [](const QFormat &f) { return QString(f.arg(-2.5, -100000, 'f', 1, QLatin1Char('0'))); },
+          [](const QString &t) { return t.arg(-2.5, -100000, 'f', 1, QLatin1Char('0')); } },
+        { "null QString", [](const QFormat &f) { return QString(f.arg(QString(), 3)); },
+          [](const QString &t) { return t.arg(QString(), 3); } },
+        { "empty wstring", [](const QFormat &f) { return QString(f.arg(std::wstring(), 3)); },
+          [](const QString &t) { return t.arg(QString(), 3); } },
+        { "NUL QChar and fill", [nul](const QFormat &f) { return QString(f.arg(nul, 3, nul)); },
+          [nul](const QString &t) { return t.arg(nul, 3, nul); } },
+        { "NUL char", [](const QFormat &f) { return QString(f.arg('\0', 2)); },
+          [](const QString &t) { return t.arg('\0', 2); } },
+        { "unpaired surrogate",
+          [lowSurrogate](const QFormat &f) {
+              return QString(f.arg(lowSurrogate, 2, lowSurrogate));
+          },
+          [lowSurrogate](const QString &t) { return t.arg(lowSurrogate, 2, lowSurrogate); } },
+        { "null QTime", [](const QFormat &f) { return QString(f.arg(QTime(), Qt::ISODate)); },
+          [](const QString &t) { return t.arg(QString(), 0, QLatin1Char(' ')); } },
+        { "null QDate", [](const QFormat &f) { return QString(f.arg(QDate(), Qt::RFC2822Date)); },
+          [](const QString &t) {
+              return t.arg(QLocale().toString(QDate(), QLocale::ShortFormat));
+          } },
+        { "null QDateTime", [](const QFormat &f) { return QString(f.arg(QDateTime())); },
+          [](const QString &t) { return t.arg(QStringLiteral(" ")); } },
+        { "date format 15",
+          [](const QFormat &f) {
+              return QString(f.arg(QDateTime(QDate(2024, 1, 2), QTime(3, 4)), Qt::DateFormat(15)));
+          },
+          [](const QString &t) {
+              return t.arg(QLocale().toString(QDate(2024, 1, 2), QLocale::ShortFormat)
+                           + QLatin1Char(' ') + QTime(3, 4).toString(Qt::DateFormat(15)));
+          } },
+        { "date format 5",
+          [](const QFormat &f) { return QString(f.arg(QTime(3, 4), Qt::DateFormat(5))); },
+          [](const QString &t) { return t.arg(QTime(3, 4).toString(Qt::DateFormat(5))); } },
+    };
+    return inputs;
+}
+
+} // namespace
+
+void tst_QFormat::badInput_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("input");
+    QString manyMarkers;
+    for (int i = 0; i < 2000; ++i)
+        manyMarkers += QStringLiteral("%") + QString::number(i % 101) + QStringLiteral("%L1");
+    const struct
+    {
+        const char *name;
+        QString text;
+    } texts[] = {
+        { "plain", QStringLiteral("[%1]") },
+        { "localised", QStringLiteral("%2 %L1") },
+        { "no markers", QStringLiteral("nothing") },
+        { "empty", QString() },
+        { "full of markers", manyMarkers },
+        { "broken markers", QStringLiteral("%%L%0%L%100%L99%") },
+    };
+    for (const auto &text : texts) {
+        for (size_t i = 0; i < badInputs().size(); ++i) {
+            QTest::addRow("%s, %s", badInputs()[i].name, text.name) << text.text << int(i);
+        }
+    }
+}
+
+void tst_QFormat::badInput()
+{
+    QFETCH(QString, text);
+    QFETCH(int, input);
+    const DefaultLocale locale(germany);
+    const BadInput &bad = badInputs()[size_t(input)];
+    const QFormat format(text);
+    QCOMPARE(bad.ours(format), bad.expected(text));
+    QCOMPARE(QString(format), text);
+}
+
+void tst_QFormat::sharedTextAcrossThreads()
+{
+    const DefaultLocale locale(germany);
+    const QString shared = QStringLiteral("%1 of %L2 at %3");
+    const QFormat byDefault;
+    const QFormat templated(shared);
+    const QString expectedDefault = QStringLiteral("1.234.567");
+    const QString expectedTemplated = QStringLiteral("7 of 8.000 at ");
+    std::atomic<int> failures{ 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([&] {
+            for (int i = 0; i < 500; ++i) {
+                const QFormat copyOfDefault = byDefault;
+                const QFormat fromGlobal(QFormat::GLOBALIZED_ARGUMENT);
+                QFormat assigned(shared);
+                assigned = templated;
+                const QFormat fresh;
+                if (QString(copyOfDefault.arg(1234567)) != expectedDefault
+                    || QString(fresh.arg(1234567)) != expectedDefault
+                    || QString(fromGlobal) != QStringLiteral("%L1")
+                    || QString(assigned.arg(7).arg(8000).arg(QTime())) != expectedTemplated
+                    || std::wstring(templated) != shared.toStdWString())
+                    ++failures;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(failures.load(), 0);
+    QCOMPARE(QString(templated), shared);
 }
 
 QTEST_GUILESS_MAIN(tst_QFormat)

@@ -4,6 +4,7 @@
 
 #include <Basalt/StringLoader.h>
 
+#include <QtCore/QDate>
 #include <QtCore/QLocale>
 
 namespace {
@@ -43,5 +44,11 @@ void demoFormat(QTextStream &out)
             << '\n';
         out << "template by id " << IdGreeting << ": " << QString(Marrow::QFormat(IdGreeting))
             << '\n';
+        // Each arg() fills the lowest-numbered marker left: a number, a string, a date.
+        const QString filled = Marrow::QFormat(QStringLiteral("%2: %L1 files saved on %3"))
+                                   .arg(1234567)
+                                   .arg(QStringLiteral("Backup"))
+                                   .arg(QDate(2024, 3, 5));
+        out << "filled in:            " << filled << '\n';
     }
 }
