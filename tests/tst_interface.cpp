@@ -13,12 +13,12 @@
 #include <string>
 #include <type_traits>
 
-#include <Marrow/I18n.h>
 #include <Marrow/EventSignaler.h>
+#include <Marrow/I18n.h>
 
+#include <Marrow/UriConversion.h>
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#include <Marrow/UriConversion.h>
 
 #include <Basalt/URI.h>
 
@@ -97,37 +97,48 @@ void tst_Interface::formatArguments()
     const QChar zero(QLatin1Char('0'));
 
     const auto longLong
-            = static_cast<QFormat (QFormat::*)(long long, int, int, const QChar &) const>(&QFormat::arg);
-    const auto uLongLong = static_cast<QFormat (QFormat::*)(unsigned long long, int, int, const QChar &)
-                                               const>(&QFormat::arg);
+        = static_cast<QFormat (QFormat::*)(long long, int, int, const QChar &) const>(
+            &QFormat::arg);
+    const auto uLongLong
+        = static_cast<QFormat (QFormat::*)(unsigned long long, int, int, const QChar &) const>(
+            &QFormat::arg);
     const auto long_
-            = static_cast<QFormat (QFormat::*)(long, int, int, const QChar &) const>(&QFormat::arg);
-    const auto uLong = static_cast<QFormat (QFormat::*)(unsigned long, int, int, const QChar &) const>(
+        = static_cast<QFormat (QFormat::*)(long, int, int, const QChar &) const>(&QFormat::arg);
+    const auto uLong
+        = static_cast<QFormat (QFormat::*)(unsigned long, int, int, const QChar &) const>(
             &QFormat::arg);
     const auto int_
-            = static_cast<QFormat (QFormat::*)(int, int, int, const QChar &) const>(&QFormat::arg);
-    const auto uInt = static_cast<QFormat (QFormat::*)(unsigned int, int, int, const QChar &) const>(
+        = static_cast<QFormat (QFormat::*)(int, int, int, const QChar &) const>(&QFormat::arg);
+    const auto uInt
+        = static_cast<QFormat (QFormat::*)(unsigned int, int, int, const QChar &) const>(
             &QFormat::arg);
     const auto short_
-            = static_cast<QFormat (QFormat::*)(short, int, int, const QChar &) const>(&QFormat::arg);
-    const auto uShort = static_cast<QFormat (QFormat::*)(unsigned short, int, int, const QChar &) const>(
+        = static_cast<QFormat (QFormat::*)(short, int, int, const QChar &) const>(&QFormat::arg);
+    const auto uShort
+        = static_cast<QFormat (QFormat::*)(unsigned short, int, int, const QChar &) const>(
             &QFormat::arg);
-    const auto double_ = static_cast<QFormat (QFormat::*)(double, int, char, int, const QChar &) const>(
+    const auto double_
+        = static_cast<QFormat (QFormat::*)(double, int, char, int, const QChar &) const>(
             &QFormat::arg);
-    const auto char_ = static_cast<QFormat (QFormat::*)(char, int, const QChar &) const>(&QFormat::arg);
-    const auto qChar = static_cast<QFormat (QFormat::*)(QChar, int, const QChar &) const>(&QFormat::arg);
-    const auto string = static_cast<QFormat (QFormat::*)(const QString &, int, const QChar &) const>(
+    const auto char_
+        = static_cast<QFormat (QFormat::*)(char, int, const QChar &) const>(&QFormat::arg);
+    const auto qChar
+        = static_cast<QFormat (QFormat::*)(QChar, int, const QChar &) const>(&QFormat::arg);
+    const auto string
+        = static_cast<QFormat (QFormat::*)(const QString &, int, const QChar &) const>(
             &QFormat::arg);
-    const auto wString = static_cast<QFormat (QFormat::*)(const std::wstring &, int, const QChar &)
-                                             const>(&QFormat::arg);
+    const auto wString
+        = static_cast<QFormat (QFormat::*)(const std::wstring &, int, const QChar &) const>(
+            &QFormat::arg);
     const auto time
-            = static_cast<QFormat (QFormat::*)(const QTime &, Qt::DateFormat) const>(&QFormat::arg);
+        = static_cast<QFormat (QFormat::*)(const QTime &, Qt::DateFormat) const>(&QFormat::arg);
     const auto date
-            = static_cast<QFormat (QFormat::*)(const QDate &, Qt::DateFormat) const>(&QFormat::arg);
+        = static_cast<QFormat (QFormat::*)(const QDate &, Qt::DateFormat) const>(&QFormat::arg);
     const auto dateTime
-            = static_cast<QFormat (QFormat::*)(const QDateTime &, Qt::DateFormat) const>(&QFormat::arg);
+        = static_cast<QFormat (QFormat::*)(const QDateTime &, Qt::DateFormat) const>(&QFormat::arg);
 
-    QCOMPARE(QString((format.*longLong)(-5000000000LL, 0, 10, space)), QStringLiteral("<-5000000000>"));
+    QCOMPARE(QString((format.*longLong)(-5000000000LL, 0, 10, space)),
+             QStringLiteral("<-5000000000>"));
     QCOMPARE(QString((format.*uLongLong)(18446744073709551615ULL, 0, 10, space)),
              QStringLiteral("<18446744073709551615>"));
     QCOMPARE(QString((format.*long_)(-7L, 3, 10, space)), QStringLiteral("< -7>"));
@@ -135,7 +146,8 @@ void tst_Interface::formatArguments()
     QCOMPARE(QString((format.*int_)(-42, 0, 10, space)), QStringLiteral("<-42>"));
     QCOMPARE(QString((format.*uInt)(42u, 0, 8, space)), QStringLiteral("<52>"));
     QCOMPARE(QString((format.*short_)(short(-3), 0, 10, space)), QStringLiteral("<-3>"));
-    QCOMPARE(QString((format.*uShort)((unsigned short)65535, 0, 10, space)), QStringLiteral("<65535>"));
+    QCOMPARE(QString((format.*uShort)((unsigned short)65535, 0, 10, space)),
+             QStringLiteral("<65535>"));
     QCOMPARE(QString((format.*double_)(1.5, 0, 'f', 2, space)), QStringLiteral("<1.50>"));
     QCOMPARE(QString((format.*char_)('x', 0, space)), QStringLiteral("<x>"));
     QCOMPARE(QString((format.*qChar)(QChar(0x00E9), 0, space)), QStringLiteral("<\u00e9>"));
@@ -169,7 +181,8 @@ void tst_Interface::numberParsing()
     long (*const toLong)(const QString &, bool *, int) = &Marrow::I18nToLong;
     unsigned long (*const toULong)(const QString &, bool *, int) = &Marrow::I18nToULong;
     long long (*const toLongLong)(const QString &, bool *, int) = &Marrow::I18nToLongLong;
-    unsigned long long (*const toULongLong)(const QString &, bool *, int) = &Marrow::I18nToULongLong;
+    unsigned long long (*const toULongLong)(const QString &, bool *, int)
+        = &Marrow::I18nToULongLong;
     float (*const toFloat)(const QString &, bool *) = &Marrow::I18nToFloat;
     double (*const toDouble)(const QString &, bool *) = &Marrow::I18nToDouble;
 
@@ -268,13 +281,13 @@ void tst_Interface::eventSignaler()
     QCOMPARE(staticMeta->className(), "Marrow::EventSignaler");
 
     const auto eventFilter
-            = static_cast<bool (EventSignaler::*)(QObject *, QEvent *)>(&EventSignaler::eventFilter);
+        = static_cast<bool (EventSignaler::*)(QObject *, QEvent *)>(&EventSignaler::eventFilter);
     const auto metaObject
-            = static_cast<const QMetaObject *(EventSignaler::*)() const>(&EventSignaler::metaObject);
+        = static_cast<const QMetaObject *(EventSignaler::*)() const>(&EventSignaler::metaObject);
     const auto metacast
-            = static_cast<void *(EventSignaler::*)(const char *)>(&EventSignaler::qt_metacast);
+        = static_cast<void *(EventSignaler::*)(const char *)>(&EventSignaler::qt_metacast);
     const auto metacall = static_cast<int (EventSignaler::*)(QMetaObject::Call, int, void **)>(
-            &EventSignaler::qt_metacall);
+        &EventSignaler::qt_metacall);
     // Qt 5 and 6 declare each translation function once, with the count defaulted, so the
     // two-argument forms are calls of the three-argument one (a separate two-argument
     // overload would make every two-argument call ambiguous).
@@ -302,7 +315,8 @@ void tst_Interface::eventSignaler()
 
     QCOMPARE((signaler->*metaObject)(), staticMeta);
     QCOMPARE((signaler->*metacast)("Marrow::EventSignaler"), static_cast<void *>(signaler));
-    QCOMPARE((signaler->*metacast)("QObject"), static_cast<void *>(static_cast<QObject *>(signaler)));
+    QCOMPARE((signaler->*metacast)("QObject"),
+             static_cast<void *>(static_cast<QObject *>(signaler)));
     QCOMPARE((signaler->*metacast)("NoSuchClass"), nullptr);
     // An index past the class's methods comes back reduced by their count.
     const int past = staticMeta->methodCount() + 5;
