@@ -10,8 +10,9 @@ if(USE STREQUAL "package")
     marrow_install(${BUILD_DIR} ${WORK_DIR}/prefix)
     marrow_client(${WORK_DIR}/client -DMARROW_CLIENT_USE=package
         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DMARROW_QT_MAJOR_VERSION=${QT_MAJOR})
-    # pkg-config answers for the host; a build with its own toolchain checks CMake clients only.
-    if(NOT TOOLCHAIN)
+    # pkg-config answers for the host; a build with its own toolchain checks CMake clients
+    # only, and so does one against the product's libraries, whose modules it cannot name.
+    if(NOT TOOLCHAIN AND NOT PLATFORM STREQUAL "system")
         marrow_pkgconfig_client(${WORK_DIR}/prefix ${QT_MAJOR} ${WORK_DIR}/pkgconfig)
     endif()
 else()

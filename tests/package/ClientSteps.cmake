@@ -1,6 +1,13 @@
 # Steps shared by the package checks (cmake -P scripts). Expects SOURCE_DIR, GENERATOR and
 # CXX: Marrow's sources, the CMake generator and the C++ compiler to build clients with;
-# TOOLCHAIN, when set, the toolchain file of the Marrow build, used for clients too.
+# TOOLCHAIN, when set, the toolchain file of the Marrow build, used for clients too;
+# PREFIX_PATH, colon-separated, where that build found its dependencies.
+if(PREFIX_PATH)
+    set(ENV{CMAKE_PREFIX_PATH} "${PREFIX_PATH}")
+    # The clients run against the libraries found there too.
+    string(REPLACE ":" "/lib:" library_path "${PREFIX_PATH}/lib")
+    set(ENV{LD_LIBRARY_PATH} "${library_path}:$ENV{LD_LIBRARY_PATH}")
+endif()
 
 # marrow_step(DESCRIPTION command...): runs the command, fails the check if it fails.
 function(marrow_step description)
@@ -42,7 +49,14 @@ function(marrow_pkgconfig_client prefix major dir)
     list(GET pc_files 0 pc_file)
     get_filename_component(pc_dir ${pc_file} DIRECTORY)
     get_filename_component(lib_dir ${pc_dir} DIRECTORY)
-    set(ENV{PKG_CONFIG_PATH} "${pc_dir}")
+    set(pkg_config_path "${pc_dir}")
+    if(PREFIX_PATH)
+        string(REPLACE ":" ";" prefixes "${PREFIX_PATH}")
+        foreach(prefix IN LISTS prefixes)
+            string(APPEND pkg_config_path ":${prefix}/lib/pkgconfig")
+        endforeach()
+    endif()
+    set(ENV{PKG_CONFIG_PATH} "${pkg_config_path}")
     marrow_step("pkg-config Marrow-qt${major}" ${PKG_CONFIG} --cflags --libs Marrow-qt${major})
     string(STRIP "${marrow_step_output}" flags)
     separate_arguments(flags UNIX_COMMAND "${flags}")
