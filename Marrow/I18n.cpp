@@ -1,6 +1,7 @@
 #include <Marrow/I18n.h>
 
 #include <QtCore/QLocale>
+#include <QtCore/QStringView>
 
 #include <limits>
 #include <type_traits>
@@ -114,7 +115,7 @@ template<typename T> T readWithLocale(const QLocale &locale, const QString &text
 }
 
 // One code point of the text at i (an unpaired surrogate stands for itself), advancing i.
-char32_t codePointAt(const QString &text, qsizetype &i)
+char32_t codePointAt(QStringView text, qsizetype &i)
 {
     const QChar c = text.at(i++);
     if (c.isHighSurrogate() && i < text.size() && text.at(i).isLowSurrogate())
@@ -122,9 +123,9 @@ char32_t codePointAt(const QString &text, qsizetype &i)
     return c.unicode();
 }
 
-bool startsWithAt(const QString &text, qsizetype i, const QString &symbol)
+bool startsWithAt(QStringView text, qsizetype i, const QString &symbol)
 {
-    return !symbol.isEmpty() && QStringView(text).mid(i).startsWith(symbol);
+    return !symbol.isEmpty() && text.mid(i).startsWith(symbol);
 }
 
 // The text read in base 0 or 2 to 36 as a sign and a 64-bit magnitude (see the header).
@@ -144,7 +145,7 @@ bool readInBase(const QString &text, const QLocale &locale, int base, Reading *r
         ++i;
     while (end > i && text.at(end - 1).isSpace())
         --end;
-    const QString trimmed = text.mid(i, end - i);
+    const QStringView trimmed = QStringView(text).mid(i, end - i);
 
     const QString zero = locale.zeroDigit();
     qsizetype zeroAt = 0;

@@ -44,13 +44,14 @@ function(marrow_install_package target)
         # The siblings are installed beside the library and found there, in any prefix.
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     endif()
+    # Each package is its own install component (cmake --install --component PACKAGE).
     install(TARGETS ${target} EXPORT ${package}Targets
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${package}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package}
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package}
+        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${package})
     install(EXPORT ${package}Targets FILE ${package}Qt${major}Targets.cmake
-        NAMESPACE ${package}:: DESTINATION ${config_dir})
+        NAMESPACE ${package}:: DESTINATION ${config_dir} COMPONENT ${package})
 
     set(dependencies "")
     set(pc_requires "")
@@ -93,12 +94,11 @@ ${dependencies})
         ${CMAKE_CURRENT_BINARY_DIR}/${package}Config.cmake
         ${CMAKE_CURRENT_BINARY_DIR}/${package}ConfigVersion.cmake
         ${CMAKE_CURRENT_BINARY_DIR}/${package}Qt${major}Dependencies.cmake
-        DESTINATION ${config_dir})
+        DESTINATION ${config_dir} COMPONENT ${package})
 
     # pkg-config: relocatable, the prefix found from the .pc file's own place.
     set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-    file(RELATIVE_PATH pc_prefix /root/${pc_dir} /root)
-    string(REGEX REPLACE "/$" "" pc_prefix "${pc_prefix}")
+    string(REGEX REPLACE "[^/]+" ".." pc_prefix "${pc_dir}")
     list(JOIN pc_requires " " PC_REQUIRES)
     set(PC_NAME ${package}-qt${major})
     set(PC_PREFIX "\${pcfiledir}/${pc_prefix}")
@@ -107,5 +107,5 @@ ${dependencies})
         ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.in @ONLY)
     file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc
         INPUT ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.in)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc DESTINATION ${pc_dir})
+    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc DESTINATION ${pc_dir} COMPONENT ${package})
 endfunction()

@@ -1,3 +1,7 @@
+# The environment every test runs in: a fixed locale and time zone, whatever the machine's.
+# Tests still set QLocale::setDefault themselves.
+set(MARROW_TEST_ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=;TZ=UTC")
+
 # Build settings for Marrow's own targets (library, stand-ins, tests, tools).
 # Applied per target so that nothing leaks into a parent project.
 function(marrow_target_defaults target)
