@@ -38,6 +38,7 @@ public:
     /// Watches @p subject for events of @p type. A null subject watches nothing, unless a
     /// client installs the signaller as an event filter on an object itself.
     EventSignaler(QObject *subject, QEvent::Type type);
+    /// Stops watching the subject; each receiver is told once per connection.
     ~EventSignaler() override;
 
     /// Emits EventOccurred(watched, event) for events of the watched type and never filters
@@ -49,6 +50,7 @@ public:
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
     // Qt 5's Q_OBJECT declares it (deprecated); Qt 6 dropped it. Qt 6 reads the source text
     // as UTF-8 in tr() itself.
+    /// The same as tr(sourceText, disambiguation, n).
     static QString trUtf8(const char *sourceText, const char *disambiguation = nullptr, int n = -1)
     {
         return staticMetaObject.tr(sourceText, disambiguation, n);

@@ -41,29 +41,46 @@ namespace Marrow {
 /// const double d = Marrow::I18nToDouble(QStringLiteral("0,5"));    // 0.5
 /// @endcode
 MARROW_EXPORT short I18nToShort(const QString &text, bool *ok = nullptr, int base = 10);
+/// As I18nToShort(), for unsigned short.
 MARROW_EXPORT unsigned short I18nToUShort(const QString &text, bool *ok = nullptr, int base = 10);
+/// As I18nToShort(), for int.
 MARROW_EXPORT int I18nToInt(const QString &text, bool *ok = nullptr, int base = 10);
+/// As I18nToShort(), for unsigned int.
 MARROW_EXPORT unsigned int I18nToUInt(const QString &text, bool *ok = nullptr, int base = 10);
+/// As I18nToShort(), for long.
 MARROW_EXPORT long I18nToLong(const QString &text, bool *ok = nullptr, int base = 10);
+/// As I18nToShort(), for unsigned long.
 MARROW_EXPORT unsigned long I18nToULong(const QString &text, bool *ok = nullptr, int base = 10);
+/// As I18nToShort(), for long long.
 MARROW_EXPORT long long I18nToLongLong(const QString &text, bool *ok = nullptr, int base = 10);
+/// As I18nToShort(), for unsigned long long.
 MARROW_EXPORT unsigned long long I18nToULongLong(const QString &text, bool *ok = nullptr,
                                                  int base = 10);
 /// QLocale::toFloat / toDouble of the default locale.
 MARROW_EXPORT float I18nToFloat(const QString &text, bool *ok = nullptr);
+/// As I18nToFloat(), for double.
 MARROW_EXPORT double I18nToDouble(const QString &text, bool *ok = nullptr);
 
 /// The same readings, written into @p value in every case (on failure the failure value
 /// above, replacing what @p value held). Returns whether the text was read.
 MARROW_EXPORT bool I18nToValue(const QString &text, short &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned short &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, int &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned int &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, long &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned long &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, long long &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned long long &value, int base = 10);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, float &value);
+/// @overload
 MARROW_EXPORT bool I18nToValue(const QString &text, double &value);
 /// Copies @p text unchanged into @p value (no locale, no trimming) and returns true. If the
 /// copy throws (out of memory), @p value is left as it was.

@@ -40,7 +40,9 @@ public:
     /// gives for it). The flag has no effect.
     explicit QFormat(unsigned int id, bool globalized = true);
 
+    /// Shares the other's template.
     QFormat(const QFormat &other);
+    /// Releases this value's share of the template.
     ~QFormat();
     /// Shares the other's template; assigning a value to itself changes nothing.
     QFormat &operator=(const QFormat &other);
@@ -61,18 +63,25 @@ public:
     /// Exceptions from Qt (std::bad_alloc) pass to the caller; the receiver is unchanged.
     [[nodiscard]] QFormat arg(long long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// @overload
     [[nodiscard]] QFormat arg(unsigned long long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// @overload
     [[nodiscard]] QFormat arg(long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// @overload
     [[nodiscard]] QFormat arg(unsigned long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// @overload
     [[nodiscard]] QFormat arg(int value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// @overload
     [[nodiscard]] QFormat arg(unsigned int value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// @overload
     [[nodiscard]] QFormat arg(short value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// @overload
     [[nodiscard]] QFormat arg(unsigned short value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
     /// @p format and @p precision as for QString::number(double, char, int).
@@ -81,8 +90,10 @@ public:
     /// A Latin-1 character.
     [[nodiscard]] QFormat arg(char value, int fieldWidth = 0,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// A character.
     [[nodiscard]] QFormat arg(QChar value, int fieldWidth = 0,
                               const QChar &fill = QLatin1Char(' ')) const;
+    /// A text.
     [[nodiscard]] QFormat arg(const QString &value, int fieldWidth = 0,
                               const QChar &fill = QLatin1Char(' ')) const;
     /// The same as arg(QString::fromStdWString(value), fieldWidth, fill).

@@ -25,15 +25,16 @@ function(marrow_library_naming target name)
 endfunction()
 
 # Installs a library target with its header file set as the CMake package PACKAGE
-# (PACKAGE::target) and the pkg-config module PACKAGE-qtN. DEPENDENCIES are find_package()
-# arguments, one package per entry ("Qt6 COMPONENTS Core", Basalt).
+# (PACKAGE::target) and the pkg-config module PACKAGE-qtN. DEPENDENCIES are find_dependency()
+# arguments, one package per entry ("Qt6 COMPONENTS Core", Basalt); PKG_CONFIG_REQUIRES are
+# the pkg-config modules the module requires (Qt6Core, Basalt-qt6).
 #
 # A prefix may hold one build per Qt major. PACKAGEConfig.cmake, PACKAGEConfigVersion.cmake
 # and the headers are the same for every build; everything that differs carries the Qt
 # major in its name: the libraries, PACKAGEQtNTargets*.cmake, PACKAGEQtNDependencies.cmake
 # and PACKAGE-qtN.pc.
 function(marrow_install_package target)
-    cmake_parse_arguments(arg "" "PACKAGE" "DEPENDENCIES" ${ARGN})
+    cmake_parse_arguments(arg "" "PACKAGE" "DEPENDENCIES;PKG_CONFIG_REQUIRES" ${ARGN})
     if(NOT MARROW_INSTALL)
         return()
     endif()
@@ -53,35 +54,14 @@ function(marrow_install_package target)
     install(EXPORT ${package}Targets FILE ${package}Qt${major}Targets.cmake
         NAMESPACE ${package}:: DESTINATION ${config_dir} COMPONENT ${package})
 
-    set(dependencies "")
-    set(pc_requires "")
+    set(find_dependencies "")
     foreach(dependency IN LISTS arg_DEPENDENCIES)
-        string(APPEND dependencies "    \"${dependency}\"\n")
-        separate_arguments(words UNIX_COMMAND "${dependency}")
-        list(POP_FRONT words dependency_package)
-        if(dependency_package MATCHES "^Qt[0-9]+$")
-            # Qt's pkg-config modules are named per component: Qt6Core.
-            list(FIND words COMPONENTS at)
-            if(at GREATER_EQUAL 0)
-                math(EXPR at "${at} + 1")
-                list(SUBLIST words ${at} -1 components)
-                foreach(component IN LISTS components)
-                    list(APPEND pc_requires ${dependency_package}${component})
-                endforeach()
-            endif()
-        elseif(TARGET ${dependency_package})
-            # A stand-in built here, installed beside Marrow.
-            list(APPEND pc_requires ${dependency_package}-qt${major})
-        else()
-            # The product's own library, under its own pkg-config name.
-            list(APPEND pc_requires ${dependency_package})
-        endif()
+        string(APPEND find_dependencies "find_dependency(${dependency})\n")
     endforeach()
     file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${package}Qt${major}Dependencies.cmake CONTENT
-"# Packages that ${package} built against Qt ${major} needs, as find_package() arguments.
-set(_${package}_dependencies
-${dependencies})
-" @ONLY)
+"# The packages that ${package} built against Qt ${major} needs, included by ${package}Config.cmake.
+# The first one missing ends this file, with ${package}_FOUND false.
+@find_dependencies@" @ONLY)
 
     set(PACKAGE_NAME ${package})
     configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/PackageConfig.cmake.in
@@ -99,7 +79,7 @@ ${dependencies})
     # pkg-config: relocatable, the prefix found from the .pc file's own place.
     set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
     string(REGEX REPLACE "[^/]+" ".." pc_prefix "${pc_dir}")
-    list(JOIN pc_requires " " PC_REQUIRES)
+    list(JOIN arg_PKG_CONFIG_REQUIRES " " PC_REQUIRES)
     set(PC_NAME ${package}-qt${major})
     set(PC_PREFIX "\${pcfiledir}/${pc_prefix}")
     set(PC_TARGET ${target})

@@ -1,6 +1,7 @@
-# The environment every test runs in: a fixed locale and time zone, whatever the machine's.
-# Tests still set QLocale::setDefault themselves.
-set(MARROW_TEST_ENVIRONMENT "LANG=C.UTF-8;LC_ALL=C.UTF-8;LANGUAGE=;TZ=UTC")
+# The environment every test runs in (ENVIRONMENT of each test), from cmake/test-environment,
+# which ./dev reads too.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/test-environment MARROW_TEST_ENVIRONMENT REGEX "^[A-Za-z_][A-Za-z0-9_]*=")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test-environment)
 
 # Build settings for Marrow's own targets (library, stand-ins, tests, tools).
 # Applied per target so that nothing leaks into a parent project.

@@ -27,10 +27,15 @@ public:
     /// Throws only what allocating the text throws.
     URI(const std::wstring &text, bool encoded);
 
+    /// An independent copy of the other's text.
     URI(const URI &other);
+    /// Takes the other's text, leaving the other valid but unspecified.
     URI(URI &&other) noexcept;
+    /// Frees the text.
     ~URI();
+    /// Replaces the text with a copy of the other's.
     URI &operator=(const URI &other);
+    /// Takes the other's text, leaving the other valid but unspecified.
     URI &operator=(URI &&other) noexcept;
 
     /// The text in UTF-8: ASCII characters stay single bytes, so an encoded URI comes back

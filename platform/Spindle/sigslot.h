@@ -46,7 +46,9 @@ class single_threaded
 {
 public:
     virtual ~single_threaded() = default;
+    /// Takes the policy's lock; single_threaded has none.
     virtual void lock() { }
+    /// Releases the policy's lock; single_threaded has none.
     virtual void unlock() { }
 };
 
@@ -57,6 +59,7 @@ template<class mt_policy = single_threaded> class has_slots;
 template<class mt_policy> class lock_block
 {
 public:
+    /// Takes the lock of @p policy until the end of the scope.
     explicit lock_block(mt_policy *policy) : m_policy(policy) { m_policy->mt_policy::lock(); }
     ~lock_block() { m_policy->mt_policy::unlock(); }
     lock_block(const lock_block &) = delete;
@@ -80,6 +83,7 @@ public:
 template<class mt_policy> class has_slots : public mt_policy
 {
 public:
+    /// The face of a signal that its receivers see.
     using sender_type = _signal_base<mt_policy>;
 
     has_slots() = default;
@@ -145,6 +149,7 @@ template<class mt_policy> void has_slots<mt_policy>::signal_disconnect(sender_ty
     forget(sender);
 }
 
+/// Forgets @p sender, as for every policy.
 // Compiled once, in the Spindle library.
 template<>
 SPINDLE_EXPORT void
@@ -217,7 +222,9 @@ private:
 template<class A1, class A2, class mt_policy> class _signal_base2 : public _signal_base<mt_policy>
 {
 public:
+    /// The base of every receiver.
     using receiver_type = has_slots<mt_policy>;
+    /// One connection: a receiver and one of its members.
     using connection_type = _connection_base2<A1, A2, mt_policy>;
 
     _signal_base2() = default;
@@ -279,12 +286,14 @@ public:
         }
     }
 
+    /// Drops every connection of @p receiver without calling it back.
     void slot_disconnect(receiver_type *receiver) override
     {
         lock_block<mt_policy> lock(this);
         remove(receiver);
     }
 
+    /// Gives @p to a copy of every connection of @p from, at the back of the list.
     void slot_duplicate(const receiver_type *from, receiver_type *to) override
     {
         lock_block<mt_policy> lock(this);
