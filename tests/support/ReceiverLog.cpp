@@ -3,7 +3,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__ELF__)
 #include <dlfcn.h>
+#endif
 
 namespace MarrowTest {
 
