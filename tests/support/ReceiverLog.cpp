@@ -79,6 +79,7 @@ void LoggingReceiver::OnEvent(QObject *object, QEvent *event)
 
 DisconnectSpy::DisconnectSpy()
 {
+    available(); // on Windows, puts the spy in place
     activeSpy = this;
 }
 
