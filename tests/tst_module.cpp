@@ -9,6 +9,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+// After windows.h, which it needs.
 #include <tlhelp32.h>
 #else
 #include <dlfcn.h>
@@ -125,8 +127,8 @@ void tst_Module::loadAndUnload()
     // Right after load, before any call into the library.
     const Module marrow = loaded(MARROW_LIBRARY_NAME);
     QVERIFY2(marrow, "loading the client did not load Marrow");
-    const auto *globalized = static_cast<const QString *>(
-        symbol(marrow, "_ZN6Marrow7QFormat19GLOBALIZED_ARGUMENTE"));
+    const auto *globalized
+        = static_cast<const QString *>(symbol(marrow, "_ZN6Marrow7QFormat19GLOBALIZED_ARGUMENTE"));
     QVERIFY2(globalized, lastError());
     QCOMPARE(*globalized, QStringLiteral("%L1"));
     const auto *signallerMeta = static_cast<const QMetaObject *>(

@@ -48,7 +48,8 @@ long long allocationsSoFar()
 void countOne()
 {
     const DWORD error = GetLastError(); // TlsGetValue clears it
-    TlsSetValue(slot, reinterpret_cast<void *>(reinterpret_cast<std::intptr_t>(TlsGetValue(slot)) + 1));
+    TlsSetValue(slot,
+                reinterpret_cast<void *>(reinterpret_cast<std::intptr_t>(TlsGetValue(slot)) + 1));
     SetLastError(error);
 }
 

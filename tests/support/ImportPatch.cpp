@@ -1,6 +1,8 @@
 #include <support/ImportPatch.h>
 
 #include <windows.h>
+
+// After windows.h, which it needs.
 #include <tlhelp32.h>
 
 namespace MarrowTest {
@@ -24,8 +26,8 @@ int replaceInModule(const unsigned char *base, const void *original, const void 
          = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
          descriptor->Name != 0; ++descriptor) {
         // The bound addresses, one entry per imported function.
-        for (auto *thunk = reinterpret_cast<IMAGE_THUNK_DATA *>(
-                 const_cast<unsigned char *>(base) + descriptor->FirstThunk);
+        for (auto *thunk = reinterpret_cast<IMAGE_THUNK_DATA *>(const_cast<unsigned char *>(base)
+                                                                + descriptor->FirstThunk);
              thunk->u1.Function != 0; ++thunk) {
             if (reinterpret_cast<const void *>(thunk->u1.Function) != original)
                 continue;
@@ -54,8 +56,7 @@ int replaceImports(const void *original, const void *replacement)
     int replaced = 0;
     MODULEENTRY32W entry{};
     entry.dwSize = sizeof(entry);
-    for (BOOL more = Module32FirstW(snapshot, &entry); more;
-         more = Module32NextW(snapshot, &entry))
+    for (BOOL more = Module32FirstW(snapshot, &entry); more; more = Module32NextW(snapshot, &entry))
         replaced += replaceInModule(entry.modBaseAddr, original, replacement);
     CloseHandle(snapshot);
     return replaced;

@@ -36,8 +36,7 @@ SignalDisconnect spindleSignalDisconnect()
 #else
 #define MARROW_THISCALL
 #endif
-using SignalDisconnect
-    = void(MARROW_THISCALL *)(sigslot::has_slots<> *, sigslot::_signal_base<> *);
+using SignalDisconnect = void(MARROW_THISCALL *)(sigslot::has_slots<> *, sigslot::_signal_base<> *);
 
 SignalDisconnect spindleSignalDisconnect = nullptr;
 
@@ -54,8 +53,9 @@ void MARROW_THISCALL countingSignalDisconnect(sigslot::has_slots<> *receiver,
 bool replaceSignalDisconnect()
 {
     spindleSignalDisconnect = reinterpret_cast<SignalDisconnect>(MarrowTest::exportedFunction(
-        L"Spindle.31.dll", "_ZN7sigslot9has_slotsINS_15single_threadedEE17signal_disconnectEPNS_12_"
-                           "signal_baseIS1_EE"));
+        L"Spindle.31.dll",
+        "_ZN7sigslot9has_slotsINS_15single_threadedEE17signal_disconnectEPNS_12_"
+        "signal_baseIS1_EE"));
     return spindleSignalDisconnect
         && MarrowTest::replaceImports(reinterpret_cast<const void *>(spindleSignalDisconnect),
                                       reinterpret_cast<const void *>(&countingSignalDisconnect))

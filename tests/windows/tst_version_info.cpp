@@ -42,10 +42,9 @@ void tst_VersionInfo::initTestCase()
 {
     // The DLL this program runs with, found by the address of its exported data.
     HMODULE module = nullptr;
-    QVERIFY(GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
-                                   | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                               reinterpret_cast<LPCWSTR>(&Marrow::QFormat::GLOBALIZED_ARGUMENT),
-                               &module));
+    QVERIFY(GetModuleHandleExW(
+        GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+        reinterpret_cast<LPCWSTR>(&Marrow::QFormat::GLOBALIZED_ARGUMENT), &module));
     wchar_t path[MAX_PATH] = {};
     QVERIFY(GetModuleFileNameW(module, path, MAX_PATH) > 0);
     m_path = QString::fromWCharArray(path);

@@ -32,10 +32,9 @@ int main()
     // Marrow's DLL, by the address of its exported data.
     HMODULE module = nullptr;
     char path[MAX_PATH] = {};
-    if (!GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
-                                    | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                            reinterpret_cast<LPCSTR>(&Marrow::QFormat::GLOBALIZED_ARGUMENT),
-                            &module)
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCSTR>(&Marrow::QFormat::GLOBALIZED_ARGUMENT), &module)
         || GetModuleFileNameA(module, path, MAX_PATH) == 0) {
         std::fprintf(stderr, "client: cannot find Marrow's DLL\n");
         return 1;
