@@ -62,7 +62,10 @@ if ! (cd "$work" && apt-get source --print-uris "qt6-base=$host_version" >/dev/n
     "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
 fi
 log "fetching the source of qt6-base $host_version"
-(cd "$work" && apt-get source -qq "qt6-base=$host_version" >/dev/null)
+(cd "$work" && apt-get source -qq "qt6-base=$host_version" >"$work/source.log" 2>&1) || {
+    tail -20 "$work/source.log" >&2
+    exit 1
+}
 qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 
 log "configuring QtCore and QtTest $upstream for i686-w64-mingw32"
