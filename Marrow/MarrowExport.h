@@ -1,7 +1,9 @@
 #pragma once
 
-// MARROW_EXPORT marks what leaves the shared library: classes at class level, free functions
-// one by one. Everything else is hidden, on Linux as on Windows.
+// MARROW_EXPORT marks what leaves the Marrow shared library: classes at class level, free
+// functions one by one. Everything else is hidden, on Linux as on Windows. While the library
+// is built (MARROW_BUILDING) the marker exports; in clients it imports, which Windows needs
+// for data (QFormat::GLOBALIZED_ARGUMENT, the meta-object) to be the DLL's own object.
 #if defined(_WIN32)
 #if defined(MARROW_BUILDING)
 #define MARROW_EXPORT __declspec(dllexport)

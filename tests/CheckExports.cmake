@@ -1,27 +1,52 @@
-# Fails when the library exports a dynamic symbol outside the namespace Marrow.
-# Usage: cmake -DNM=<nm> -DLIBRARY=<libMarrow.so> -P CheckExports.cmake
-execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
-    OUTPUT_VARIABLE symbols RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${NM} failed on ${LIBRARY}")
+# Fails when a library exports a name outside its namespace (Marrow's, or a stand-in's).
+# Usage: cmake -DNM=<nm> -DLIBRARY=<libMarrow.so> [-DNAMESPACE=Marrow] -P CheckExports.cmake
+#        cmake -DOBJDUMP=<objdump> -DLIBRARY=<Marrow.31.dll> [-DNAMESPACE=Marrow] -P ...
+# nm lists an ELF library's dynamic symbols; objdump -p a DLL's export table, whose names
+# are the mangled ones.
+if(NOT NAMESPACE)
+    set(NAMESPACE Marrow)
 endif()
-string(REPLACE "\n" ";" symbols "${symbols}")
+string(LENGTH "${NAMESPACE}" length)
+# A mangled name inside the namespace: members, vtables, typeinfo and its name, thunks.
+set(mangled "^_Z(N|NK|TVN|TIN|TSN|Th[n]?[0-9]+_N)${length}${NAMESPACE}")
+set(demangled "^((vtable|typeinfo|typeinfo name|VTT|construction vtable) for |(non-virtual|virtual) thunk to )?${NAMESPACE}::")
+
+if(OBJDUMP)
+    execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE output RESULT_VARIABLE result)
+else()
+    execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}
+        OUTPUT_VARIABLE output RESULT_VARIABLE result)
+endif()
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "listing the exports of ${LIBRARY} failed")
+endif()
+string(REPLACE "\n" ";" lines "${output}")
 set(count 0)
 set(strays "")
-foreach(line IN LISTS symbols)
-    # "<address> <type> <name>"
-    if(NOT line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+set(in_table OFF)
+foreach(line IN LISTS lines)
+    if(OBJDUMP)
+        # The export table's name list: "\t[   0] _ZN6Marrow..." under its heading.
+        if(line MATCHES "^\\[Ordinal/Name Pointer\\] Table")
+            set(in_table ON)
+            continue()
+        endif()
+        if(NOT in_table OR NOT line MATCHES "^[ \t]*\\[ *[0-9]+\\] (.+)$")
+            set(in_table OFF)
+            continue()
+        endif()
+    elseif(NOT line MATCHES "^[0-9a-fA-F]+ [A-Za-z] (.+)$")
+        # "<address> <type> <name>"
         continue()
     endif()
     set(name "${CMAKE_MATCH_1}")
     math(EXPR count "${count} + 1")
-    if(name MATCHES "^((vtable|typeinfo|typeinfo name|VTT|construction vtable) for |(non-virtual|virtual) thunk to )?Marrow::"
-       OR name MATCHES "^_Z(N|NK|TVN|TIN|TSN|Thn[0-9]+_N)6Marrow")
+    if(name MATCHES "${demangled}" OR name MATCHES "${mangled}")
         continue()
     endif()
     # Symbols the linker defines in every shared object, and AddressSanitizer's ODR
-    # indicators of Marrow's own globals.
-    if(name MATCHES "^(_init|_fini|_edata|_end|__bss_start)$" OR name MATCHES "^__odr_asan\\._ZN6Marrow")
+    # indicators of the library's own globals.
+    if(name MATCHES "^(_init|_fini|_edata|_end|__bss_start)$" OR name MATCHES "^__odr_asan\\.${mangled}")
         continue()
     endif()
     list(APPEND strays "${name}")
@@ -31,6 +56,6 @@ if(count EQUAL 0)
 endif()
 if(strays)
     list(JOIN strays "\n  " strays)
-    message(FATAL_ERROR "exported outside the namespace Marrow:\n  ${strays}")
+    message(FATAL_ERROR "exported outside the namespace ${NAMESPACE}:\n  ${strays}")
 endif()
-message(STATUS "${count} exported symbols, all in the namespace Marrow")
+message(STATUS "${count} exported symbols, all in the namespace ${NAMESPACE}")

@@ -1,4 +1,4 @@
-// A client module of Marrow, loaded by tst_module with dlopen. Its own static
+// A client module of Marrow, loaded by tst_module with dlopen or LoadLibraryW. Its own static
 // initialisation default-constructs a QFormat, which must already see "%L1".
 #include <Marrow/QFormat.h>
 
@@ -6,7 +6,11 @@ namespace {
 const Marrow::QFormat staticDefault;
 }
 
+#if defined(_WIN32)
+#define CLIENT_EXPORT extern "C" __declspec(dllexport)
+#else
 #define CLIENT_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 
 CLIENT_EXPORT void marrowClientStaticTemplate(QString *out)
 {

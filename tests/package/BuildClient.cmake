@@ -8,8 +8,24 @@ include(${CMAKE_CURRENT_LIST_DIR}/ClientSteps.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 if(USE STREQUAL "package")
     marrow_install(${BUILD_DIR} ${WORK_DIR}/prefix)
+    if(EMULATOR)
+        # What a Windows user gets: the DLLs in bin, import libraries, headers, the package.
+        foreach(file bin/Marrow.31.dll bin/Basalt.31.dll bin/Spindle.31.dll lib/libMarrow.31.dll.a
+                lib/libBasalt.31.dll.a lib/libSpindle.31.dll.a include/Marrow/MarrowExport.h
+                include/Basalt/BasaltExport.h include/Spindle/SpindleExport.h
+                lib/cmake/Marrow/MarrowConfig.cmake)
+            if(NOT EXISTS ${WORK_DIR}/prefix/${file})
+                message(FATAL_ERROR "the install has no ${file}")
+            endif()
+        endforeach()
+        set(CLIENT_DLL_DIRS ${WORK_DIR}/prefix/bin)
+    endif()
     marrow_client(${WORK_DIR}/client -DMARROW_CLIENT_USE=package
         -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DMARROW_QT_MAJOR_VERSION=${QT_MAJOR})
+    # The client ran with the installed DLL.
+    if(EMULATOR AND NOT marrow_step_output MATCHES "prefix[/\\\\]bin[/\\\\]Marrow\\.31\\.dll")
+        message(FATAL_ERROR "the client did not load the installed Marrow.31.dll")
+    endif()
     # pkg-config answers for the host; a build with its own toolchain checks CMake clients
     # only, and so does one against the product's libraries, whose modules it cannot name.
     if(NOT TOOLCHAIN AND NOT PLATFORM STREQUAL "system")

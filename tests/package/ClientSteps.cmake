@@ -1,7 +1,9 @@
 # Steps shared by the package checks (cmake -P scripts). Expects SOURCE_DIR, GENERATOR and
 # CXX: Marrow's sources, the CMake generator and the C++ compiler to build clients with;
 # TOOLCHAIN, when set, the toolchain file of the Marrow build, used for clients too;
-# PREFIX_PATH, colon-separated, where that build found its dependencies.
+# PREFIX_PATH, colon-separated, where that build found its dependencies; EMULATOR, when set,
+# what runs the clients (Wine), and WINE_DLL_DIRS, colon-separated, the folders of the DLLs
+# they need besides Marrow's (Qt, the MinGW runtime).
 if(PREFIX_PATH)
     set(ENV{CMAKE_PREFIX_PATH} "${PREFIX_PATH}")
     # The clients run against the libraries found there too.
@@ -24,6 +26,14 @@ function(marrow_install build_dir prefix)
     marrow_step("install ${build_dir}" ${CMAKE_COMMAND} --install ${build_dir} --prefix ${prefix})
 endfunction()
 
+# marrow_wine_path(DIR...): Wine looks for DLLs in the DIRs (colon-separated lists allowed).
+function(marrow_wine_path)
+    string(REPLACE ":" ";" dirs "${ARGN}")
+    list(TRANSFORM dirs PREPEND "Z:")
+    list(JOIN dirs ";" path)
+    set(ENV{WINEPATH} "${path}")
+endfunction()
+
 # marrow_client(DIR CACHE_ARGS...): configures, builds and runs the client project in DIR.
 function(marrow_client dir)
     file(REMOVE_RECURSE ${dir})
@@ -35,7 +45,14 @@ function(marrow_client dir)
         -B ${dir} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} ${toolchain}
         -DMARROW_SOURCE_DIR=${SOURCE_DIR} ${ARGN})
     marrow_step("build client" ${CMAKE_COMMAND} --build ${dir})
-    marrow_step("run client" ${dir}/marrow_client)
+    set(client ${dir}/marrow_client)
+    if(EMULATOR)
+        set(client ${client}.exe)
+        # Marrow's DLLs from the install prefix (bin), or from the client's own build of it.
+        marrow_wine_path(${CLIENT_DLL_DIRS} ${dir}/marrow/Marrow ${dir}/marrow/platform/Basalt
+            ${dir}/marrow/platform/Spindle ${WINE_DLL_DIRS})
+    endif()
+    marrow_step("run client" ${EMULATOR} ${client})
     string(STRIP "${marrow_step_output}" marrow_step_output)
     message(STATUS "${marrow_step_output}")
     set(marrow_step_output "${marrow_step_output}" PARENT_SCOPE)

@@ -4,7 +4,8 @@ namespace MarrowTest {
 
 /// Counts the heap allocations (operator new, malloc, calloc, realloc) that the calling
 /// thread makes while the counter lives. Counting replaces the allocation functions of the
-/// test program, so it is off under sanitizers, which replace them themselves.
+/// test program (on Windows, the C runtime's in the import tables of the loaded modules), so
+/// it is off under sanitizers, which replace them themselves.
 class AllocationCounter
 {
 public:

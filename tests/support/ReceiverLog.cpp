@@ -3,7 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#if defined(__ELF__)
 #include <dlfcn.h>
+#elif defined(_WIN32)
+#include <support/ImportPatch.h>
+#endif
 
 namespace MarrowTest {
 
@@ -23,6 +27,40 @@ SignalDisconnect spindleSignalDisconnect()
               "signal_baseIS1_EE"));
     return real;
 }
+#elif defined(_WIN32)
+// A member function: called with the receiver in ECX on 32-bit x86. GCC applies thiscall to
+// a free function too, with a warning that it is meant for members.
+#if defined(__i386__)
+#pragma GCC diagnostic ignored "-Wattributes"
+#define MARROW_THISCALL __attribute__((thiscall))
+#else
+#define MARROW_THISCALL
+#endif
+using SignalDisconnect = void(MARROW_THISCALL *)(sigslot::has_slots<> *, sigslot::_signal_base<> *);
+
+SignalDisconnect spindleSignalDisconnect = nullptr;
+
+void MARROW_THISCALL countingSignalDisconnect(sigslot::has_slots<> *receiver,
+                                              sigslot::_signal_base<> *sender)
+{
+    if (activeSpy)
+        ++activeSpy->calls[receiver];
+    spindleSignalDisconnect(receiver, sender);
+}
+
+// A DLL's own calls cannot be replaced: the spy sits in the import tables of the program and
+// of Marrow, which is where the signals' code calls Spindle's function from.
+bool replaceSignalDisconnect()
+{
+    spindleSignalDisconnect = reinterpret_cast<SignalDisconnect>(MarrowTest::exportedFunction(
+        L"Spindle.31.dll",
+        "_ZN7sigslot9has_slotsINS_15single_threadedEE17signal_disconnectEPNS_12_"
+        "signal_baseIS1_EE"));
+    return spindleSignalDisconnect
+        && MarrowTest::replaceImports(reinterpret_cast<const void *>(spindleSignalDisconnect),
+                                      reinterpret_cast<const void *>(&countingSignalDisconnect))
+        > 0;
+}
 #endif
 
 } // namespace
@@ -41,6 +79,7 @@ void LoggingReceiver::OnEvent(QObject *object, QEvent *event)
 
 DisconnectSpy::DisconnectSpy()
 {
+    available(); // on Windows, puts the spy in place
     activeSpy = this;
 }
 
@@ -53,6 +92,9 @@ bool DisconnectSpy::available()
 {
 #if defined(__ELF__)
     return spindleSignalDisconnect() != nullptr;
+#elif defined(_WIN32)
+    static const bool replaced = replaceSignalDisconnect();
+    return replaced;
 #else
     return false;
 #endif

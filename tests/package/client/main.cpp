@@ -8,6 +8,8 @@
 
 #if defined(__linux__)
 #include <dlfcn.h>
+#elif defined(_WIN32)
+#include <windows.h>
 #endif
 
 int main()
@@ -26,7 +28,23 @@ int main()
         return 1;
     }
     const char *library = "";
-#if defined(__linux__)
+#if defined(_WIN32)
+    // Marrow's DLL, by the address of its exported data.
+    HMODULE module = nullptr;
+    char path[MAX_PATH] = {};
+    if (!GetModuleHandleExA(
+            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+            reinterpret_cast<LPCSTR>(&Marrow::QFormat::GLOBALIZED_ARGUMENT), &module)
+        || GetModuleFileNameA(module, path, MAX_PATH) == 0) {
+        std::fprintf(stderr, "client: cannot find Marrow's DLL\n");
+        return 1;
+    }
+    library = path;
+    if (!QString::fromLocal8Bit(library).endsWith(QStringLiteral("\\Marrow.31.dll"))) {
+        std::fprintf(stderr, "client: loaded %s, expected Marrow.31.dll\n", library);
+        return 1;
+    }
+#elif defined(__linux__)
     // Marrow's library is the one built against that Qt.
     Dl_info info{};
     if (dladdr(&Marrow::QFormat::GLOBALIZED_ARGUMENT, &info) == 0 || !info.dli_fname) {
