@@ -21,20 +21,68 @@
 
 namespace {
 thread_local long long allocations = 0;
+thread_local long long frees = 0;
+// Calls of operator new until the one that fails; 0 when none is to fail.
+thread_local long long failCountdown = 0;
+thread_local bool failureHappened = false;
+
+#if MARROW_COUNT_ALLOCATIONS
+// Whether this operator new is to throw instead of allocating.
+bool failNow()
+{
+    if (failCountdown == 0 || --failCountdown != 0)
+        return false;
+    failureHappened = true;
+    return true;
 }
+#endif
+} // namespace
 
 namespace MarrowTest {
 
-AllocationCounter::AllocationCounter() : m_start(allocations) { }
+AllocationCounter::AllocationCounter() : m_start(allocations), m_freeStart(frees) { }
 
 long long AllocationCounter::count() const
 {
     return allocations - m_start;
 }
 
+long long AllocationCounter::held() const
+{
+    return (allocations - m_start) - (frees - m_freeStart);
+}
+
 bool AllocationCounter::available()
 {
     return MARROW_COUNT_ALLOCATIONS != 0;
+}
+
+AllocationFailure::AllocationFailure(long long nth)
+{
+    failCountdown = nth > 0 ? nth : 0;
+    failureHappened = false;
+}
+
+AllocationFailure::~AllocationFailure()
+{
+    failCountdown = 0;
+}
+
+bool AllocationFailure::happened() const
+{
+    return failureHappened;
+}
+
+bool AllocationFailure::available()
+{
+    if (!MARROW_COUNT_ALLOCATIONS)
+        return false;
+    const AllocationFailure failure(1);
+    try {
+        // A direct call, which unlike a new-expression is never left out.
+        ::operator delete(::operator new(sizeof(int)));
+    } catch (const std::bad_alloc &) { }
+    return failure.happened();
 }
 
 } // namespace MarrowTest
@@ -63,17 +111,23 @@ void *calloc(std::size_t count, std::size_t size)
 void *realloc(void *pointer, std::size_t size)
 {
     ++allocations;
+    if (pointer)
+        ++frees;
     return __libc_realloc(pointer, size);
 }
 
 void free(void *pointer)
 {
+    if (pointer)
+        ++frees;
     __libc_free(pointer);
 }
 }
 
 void *operator new(std::size_t size)
 {
+    if (failNow())
+        throw std::bad_alloc();
     if (void *pointer = std::malloc(size == 0 ? 1 : size))
         return pointer;
     throw std::bad_alloc();

@@ -2,16 +2,29 @@
 
 #include <Spindle/sigslot.h>
 
+#include <QtCore/QEvent>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <functional>
 #include <map>
 
-class QEvent;
 class QObject;
 
 namespace MarrowTest {
+
+/// A log as a list of names: names("a b c") is { "a", "b", "c" }, names("") is empty.
+QStringList names(const char *text);
+
+/// Sends @p object an event of @p type synchronously, as Qt delivers it (filters first).
+void sendEvent(QObject *object, QEvent::Type type);
+
+/// A receiver that only counts its calls.
+struct CountingReceiver : sigslot::has_slots<>
+{
+    void OnEvent(QObject *, QEvent *) { ++calls; }
+    int calls = 0;
+};
 
 /// A sigslot receiver that appends its name to a shared log on every call, and may run an
 /// action on its next call (once), to change the connections from inside an emission.
