@@ -22,7 +22,16 @@
 
 #include <Basalt/URI.h>
 
+#include <QtCore/QMetaMethod>
 #include <QtCore/QUrl>
+
+#include <support/DefaultLocale.h>
+
+#include <new>
+
+#if defined(__ELF__)
+#include <dlfcn.h>
+#endif
 
 using Marrow::QFormat;
 
@@ -31,29 +40,16 @@ class tst_Interface : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void formatValue();
     void formatArguments();
     void numberParsing();
     void eventSignaler();
+    void eventSignalerMetaObject();
+    void eventSignalerMetacast_data();
+    void eventSignalerMetacast();
+    void eventSignalerCopy();
     void uriConversion();
-
-private:
-    QLocale m_savedLocale;
 };
-
-void tst_Interface::initTestCase()
-{
-    m_savedLocale = QLocale();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
-}
-
-void tst_Interface::cleanupTestCase()
-{
-    QLocale::setDefault(m_savedLocale);
-}
 
 void tst_Interface::formatValue()
 {
@@ -92,6 +88,7 @@ void tst_Interface::formatValue()
 
 void tst_Interface::formatArguments()
 {
+    MARROW_USE_LOCALE("en_US");
     const QFormat format(QStringLiteral("<%1>"), true);
     const QChar space(QLatin1Char(' '));
     const QChar zero(QLatin1Char('0'));
@@ -166,6 +163,7 @@ void tst_Interface::formatArguments()
 
 void tst_Interface::numberParsing()
 {
+    MARROW_USE_LOCALE("en_US");
     const QString twelve = QStringLiteral("12");
     bool ok = false;
     const auto check = [&ok](auto value, auto expected) {
@@ -264,6 +262,12 @@ public:
     int calls = 0;
 };
 
+void sendEvent(QObject *object, QEvent::Type type)
+{
+    QEvent event(type);
+    QCoreApplication::sendEvent(object, &event);
+}
+
 } // namespace
 
 void tst_Interface::eventSignaler()
@@ -277,8 +281,6 @@ void tst_Interface::eventSignaler()
     static_assert(!std::is_copy_assignable_v<EventSignaler>);
 
     const QMetaObject *const staticMeta = &EventSignaler::staticMetaObject;
-    QCOMPARE(staticMeta->superClass(), &QObject::staticMetaObject);
-    QCOMPARE(staticMeta->className(), "Marrow::EventSignaler");
 
     const auto eventFilter
         = static_cast<bool (EventSignaler::*)(QObject *, QEvent *)>(&EventSignaler::eventFilter);
@@ -315,9 +317,6 @@ void tst_Interface::eventSignaler()
 
     QCOMPARE((signaler->*metaObject)(), staticMeta);
     QCOMPARE((signaler->*metacast)("Marrow::EventSignaler"), static_cast<void *>(signaler));
-    QCOMPARE((signaler->*metacast)("QObject"),
-             static_cast<void *>(static_cast<QObject *>(signaler)));
-    QCOMPARE((signaler->*metacast)("NoSuchClass"), nullptr);
     // An index past the class's methods comes back reduced by their count.
     const int past = staticMeta->methodCount() + 5;
     QCOMPARE((signaler->*metacall)(QMetaObject::InvokeMetaMethod, past, nullptr),
@@ -327,6 +326,118 @@ void tst_Interface::eventSignaler()
     QCOMPARE(tr3("%n files", nullptr, 3), QStringLiteral("3 files"));
     QCOMPARE(trUtf8Two, QStringLiteral("caf\u00e9"));
     QCOMPARE(trUtf83("%n caf\xc3\xa9s", nullptr, 2), QStringLiteral("2 caf\u00e9s"));
+}
+
+void tst_Interface::eventSignalerMetaObject()
+{
+    // What moc generates for the class: its name, one private slot, nothing else of its own.
+    using Marrow::EventSignaler;
+    const QMetaObject &meta = EventSignaler::staticMetaObject;
+    QCOMPARE(meta.className(), "Marrow::EventSignaler");
+    QCOMPARE(meta.superClass(), &QObject::staticMetaObject);
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), 1);
+    const QMetaMethod slot = meta.method(meta.methodOffset());
+    QCOMPARE(slot.methodSignature(), QByteArray("SubjectDestroyed()"));
+    QCOMPARE(slot.methodType(), QMetaMethod::Slot);
+    QCOMPARE(slot.access(), QMetaMethod::Private);
+    QCOMPARE(slot.parameterCount(), 0);
+    QCOMPARE(slot.typeName(), "void");
+    QCOMPARE(slot.tag(), "");
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
+    QCOMPARE(meta.classInfoCount(), meta.classInfoOffset());
+    QCOMPARE(meta.constructorCount(), 0);
+
+    // qt_metacall: the class's own method 0 is the slot, and an index comes back reduced by the
+    // class's one method.
+    QObject subject;
+    EventSignaler signaller(&subject, QEvent::User);
+    QCOMPARE(signaller.metaObject(), &meta);
+    const int own = meta.methodOffset();
+    QCOMPARE(signaller.qt_metacall(QMetaObject::InvokeMetaMethod, own + 1, nullptr), 0);
+    QCOMPARE(signaller.qt_metacall(QMetaObject::InvokeMetaMethod, own, nullptr), -1);
+}
+
+void tst_Interface::eventSignalerMetacast_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<bool>("yieldsObject");
+    QTest::newRow("own class") << QByteArray("Marrow::EventSignaler") << false << true;
+    QTest::newRow("QObject") << QByteArray("QObject") << false << true;
+    QTest::newRow("no namespace") << QByteArray("EventSignaler") << false << false;
+    QTest::newRow("other case") << QByteArray("marrow::eventsignaler") << false << false;
+    QTest::newRow("other class") << QByteArray("QTimer") << false << false;
+    QTest::newRow("null") << QByteArray() << true << false;
+}
+
+void tst_Interface::eventSignalerMetacast()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, isNull);
+    QFETCH(bool, yieldsObject);
+    Marrow::EventSignaler signaller(nullptr, QEvent::User);
+    void *const result = signaller.qt_metacast(isNull ? nullptr : name.constData());
+    // QObject's cast gives the same address: QObject is the only base.
+    QCOMPARE(result, yieldsObject ? static_cast<void *>(&signaller) : nullptr);
+}
+
+void tst_Interface::eventSignalerCopy()
+{
+    // The copy constructor and assignment are private but exported: reached here by their
+    // exported names, as a binary client would, and observed through the public interface.
+#if defined(__ELF__)
+    using Marrow::EventSignaler;
+    using CopyConstructor = void (*)(void *, const EventSignaler &);
+    using Assignment = void (*)(EventSignaler *, const EventSignaler &);
+    const auto construct = reinterpret_cast<CopyConstructor>(
+        dlsym(RTLD_DEFAULT, "_ZN6Marrow13EventSignalerC1ERKS0_"));
+    QVERIFY2(construct, dlerror());
+    const auto assign
+        = reinterpret_cast<Assignment>(dlsym(RTLD_DEFAULT, "_ZN6Marrow13EventSignaleraSERKS0_"));
+    QVERIFY2(assign, dlerror());
+
+    QObject subject;
+    Receiver receiver;
+    EventSignaler source(&subject, QEvent::User);
+    source.EventOccurred.connect(&receiver, &Receiver::onEvent);
+
+    alignas(EventSignaler) unsigned char storage[sizeof(EventSignaler)];
+    construct(storage, source);
+    auto *const copy = std::launder(reinterpret_cast<EventSignaler *>(storage));
+    const auto destroyCopy = qScopeGuard([copy] { copy->~EventSignaler(); });
+    // No receivers, no parent, and not installed on the source's subject.
+    QVERIFY(copy->EventOccurred.empty());
+    QVERIFY(!copy->parent());
+    Receiver copyReceiver;
+    copy->EventOccurred.connect(&copyReceiver, &Receiver::onEvent);
+    sendEvent(&subject, QEvent::User);
+    sendEvent(&subject, QEvent::None);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(copyReceiver.calls, 0);
+    // Its event type is 0: installed on an object, it passes on events of type None only.
+    QObject other;
+    other.installEventFilter(copy);
+    sendEvent(&other, QEvent::User);
+    QCOMPARE(copyReceiver.calls, 0);
+    sendEvent(&other, QEvent::None);
+    QCOMPARE(copyReceiver.calls, 1);
+    QCOMPARE(copyReceiver.lastWatched, &other);
+
+    // Assignment changes neither side.
+    assign(&source, *copy);
+    assign(copy, source);
+    sendEvent(&subject, QEvent::User);
+    sendEvent(&subject, QEvent::None);
+    sendEvent(&other, QEvent::User);
+    sendEvent(&other, QEvent::None);
+    QCOMPARE(receiver.calls, 2);
+    QCOMPARE(copyReceiver.calls, 2);
+    QCOMPARE(copyReceiver.lastType, QEvent::None);
+#else
+    QSKIP("the private copy constructor and assignment are looked up with dlsym, on ELF "
+          "platforms only");
+#endif
 }
 
 void tst_Interface::uriConversion()
