@@ -7,11 +7,10 @@ EventSignaler::EventSignaler(QObject *subject, QEvent::Type type)
 {
     if (Subject) {
         Subject->installEventFilter(this);
-        // The string form with the connection type spelled out is the call the product's
-        // binary interface fixes (SubjectDestroyed stays a slot in the meta-object, and Qt's
-        // debug checks carry this file and line in the signatures); AutoConnection runs the
-        // slot inside the subject's destructor, so Subject is null before anyone can see the
-        // dead object.
+        // String-based with the type spelled out, as the product's fixed interface has it
+        // (with Qt's debug checks on, the signatures carry this file and line): AutoConnection
+        // runs the slot inside the subject's destructor, so Subject is null before anything
+        // can see the dead object.
         QObject::connect(Subject, SIGNAL(destroyed()), this, SLOT(SubjectDestroyed()),
                          Qt::AutoConnection);
     }
