@@ -473,8 +473,8 @@ void tst_Sigslot::allocationFailure_data()
 void tst_Sigslot::allocationFailure()
 {
     if (!MarrowTest::AllocationFailure::available())
-        QSKIP("allocation failures cannot be injected: the sanitizers and valgrind replace "
-              "operator new themselves");
+        QSKIP("allocation failures cannot be injected: the sanitizers (and valgrind, unless "
+              "told --soname-synonyms=somalloc=nouserintercepts) replace operator new themselves");
     QFETCH(CopyAction, operation);
     QFETCH(QStringList, signal);
     QFETCH(QStringList, other);

@@ -54,7 +54,14 @@ long long AllocationCounter::held() const
 
 bool AllocationCounter::available()
 {
-    return MARROW_COUNT_ALLOCATIONS != 0;
+    if (!MARROW_COUNT_ALLOCATIONS)
+        return false;
+    // Called through a volatile pointer, so that the pair is not left out. Under valgrind
+    // the program's malloc may not be the one called.
+    void *(*volatile allocate)(std::size_t) = std::malloc;
+    const AllocationCounter counter;
+    std::free(allocate(1));
+    return counter.count() == 1;
 }
 
 AllocationFailure::AllocationFailure(long long nth)

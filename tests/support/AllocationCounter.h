@@ -14,7 +14,8 @@ public:
     /// Allocations minus frees since construction, on this thread: what is still held of
     /// the memory allocated since (a realloc that moves a block counts as neither).
     long long held() const;
-    /// False where counting is off (sanitizer builds): count() and held() are then always 0.
+    /// False where counting is off (sanitizer builds, valgrind's own allocation functions):
+    /// count() and held() are then always 0. Checked by trying.
     static bool available();
 
 private:
