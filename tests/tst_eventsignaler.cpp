@@ -4,6 +4,7 @@
 #include <Marrow/EventSignaler.h>
 
 #include <support/AllocationCounter.h>
+#include <support/Events.h>
 #include <support/ReceiverLog.h>
 
 #include <QtCore/QCoreApplication>

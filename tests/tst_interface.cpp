@@ -26,6 +26,7 @@
 #include <QtCore/QUrl>
 
 #include <support/DefaultLocale.h>
+#include <support/Events.h>
 
 #include <new>
 
@@ -262,12 +263,6 @@ public:
     int calls = 0;
 };
 
-void sendEvent(QObject *object, QEvent::Type type)
-{
-    QEvent event(type);
-    QCoreApplication::sendEvent(object, &event);
-}
-
 } // namespace
 
 void tst_Interface::eventSignaler()
@@ -384,6 +379,7 @@ void tst_Interface::eventSignalerMetacast()
 
 void tst_Interface::eventSignalerCopy()
 {
+    using MarrowTest::sendEvent;
     // The copy constructor and assignment are private but exported: reached here by their
     // exported names, as a binary client would, and observed through the public interface.
 #if defined(__ELF__)

@@ -3,6 +3,7 @@
 #include <Spindle/sigslot.h>
 
 #include <support/AllocationCounter.h>
+#include <support/Events.h>
 #include <support/ReceiverLog.h>
 
 #include <QtCore/QEvent>

@@ -1,7 +1,5 @@
 #include <support/ReceiverLog.h>
 
-#include <QtCore/QCoreApplication>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,17 +26,6 @@ SignalDisconnect spindleSignalDisconnect()
 #endif
 
 } // namespace
-
-QStringList names(const char *text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-void sendEvent(QObject *object, QEvent::Type type)
-{
-    QEvent event(type);
-    QCoreApplication::sendEvent(object, &event);
-}
 
 void LoggingReceiver::OnEvent(QObject *object, QEvent *event)
 {

@@ -2,22 +2,16 @@
 
 #include <Spindle/sigslot.h>
 
-#include <QtCore/QEvent>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
 
 #include <functional>
 #include <map>
 
+class QEvent;
 class QObject;
 
 namespace MarrowTest {
-
-/// A log as a list of names: names("a b c") is { "a", "b", "c" }, names("") is empty.
-QStringList names(const char *text);
-
-/// Sends @p object an event of @p type synchronously, as Qt delivers it (filters first).
-void sendEvent(QObject *object, QEvent::Type type);
 
 /// A receiver that only counts its calls.
 struct CountingReceiver : sigslot::has_slots<>
