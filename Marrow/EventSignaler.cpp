@@ -7,6 +7,10 @@ EventSignaler::EventSignaler(QObject *subject, QEvent::Type type)
 {
     if (Subject) {
         Subject->installEventFilter(this);
+        // String-based with the type spelled out, as the product's fixed interface has it
+        // (with Qt's debug checks on, the signatures carry this file and line): AutoConnection
+        // runs the slot inside the subject's destructor, so Subject is null before anything
+        // can see the dead object.
         QObject::connect(Subject, SIGNAL(destroyed()), this, SLOT(SubjectDestroyed()),
                          Qt::AutoConnection);
     }

@@ -61,7 +61,9 @@ private Q_SLOTS:
     void SubjectDestroyed();
 
 private:
-    // A copy watches nothing and has no receivers; assignment changes nothing.
+    // Defined and exported because they belong to the product's fixed binary interface, and
+    // private so that no client can copy or assign a signaller. A copy watches nothing and
+    // has no receivers; assignment changes nothing.
     EventSignaler(const EventSignaler &other);
     void operator=(const EventSignaler &other);
 

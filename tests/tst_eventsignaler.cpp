@@ -1,70 +1,35 @@
 // EventSignaler: what reaches the receivers and the subject, the lifetimes of subject,
-// signaller and receivers in every order, the meta-object, and one signaller per thread.
+// signaller and receivers in every order, translation, and one signaller per thread. The
+// meta-object and the exported entries are checked in tst_interface.
 #include <Marrow/EventSignaler.h>
 
 #include <support/AllocationCounter.h>
+#include <support/Events.h>
 #include <support/ReceiverLog.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
-#include <QtCore/QMetaMethod>
 #include <QtCore/QPointer>
 #include <QtTest/QtTest>
 
 #include <algorithm>
 #include <atomic>
 #include <memory>
-#include <new>
 #include <thread>
 #include <typeinfo>
 #include <vector>
 
-#if defined(__ELF__)
-#include <dlfcn.h>
-#endif
-
 using Marrow::EventSignaler;
 using MarrowTest::LoggingReceiver;
+using MarrowTest::names;
+using MarrowTest::sendEvent;
 
 namespace {
 
 constexpr QEvent::Type Watched = QEvent::User;
 constexpr QEvent::Type Other = QEvent::Type(QEvent::User + 1);
-
-// Reads the signaller's private state, which the tests compare with what its operations
-// promise (explicit instantiation may name private members).
-struct SubjectMember
-{
-    using type = QObject *EventSignaler::*;
-    friend type member(SubjectMember);
-};
-struct EventTypeMember
-{
-    using type = QEvent::Type EventSignaler::*;
-    friend type member(EventTypeMember);
-};
-struct AssignMember
-{
-    using type = void (EventSignaler::*)(const EventSignaler &);
-    friend type member(AssignMember);
-};
-template<class Tag, typename Tag::type M> struct Expose
-{
-    friend typename Tag::type member(Tag) { return M; }
-};
-template struct Expose<SubjectMember, &EventSignaler::Subject>;
-template struct Expose<EventTypeMember, &EventSignaler::EventType>;
-template struct Expose < AssignMember, &EventSignaler::operator=>;
-
-QObject *subjectOf(const EventSignaler &signaller)
-{
-    return signaller.*member(SubjectMember());
-}
-
-QEvent::Type eventTypeOf(const EventSignaler &signaller)
-{
-    return signaller.*member(EventTypeMember());
-}
+// A translation call that leaves the count out.
+constexpr int LeftOut = -2;
 
 // An object that logs the events it handles as "name:type".
 class LoggingObject : public QObject
@@ -82,17 +47,6 @@ public:
     QString name;
     QStringList *log;
 };
-
-QStringList names(const char *text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
-
-void send(QObject *object, QEvent::Type type)
-{
-    QEvent event(type);
-    QCoreApplication::sendEvent(object, &event);
-}
 
 // A subject, a signaller on it for Watched, and receivers "r1", "r2", "r3" in that order.
 struct Fixture
@@ -116,7 +70,7 @@ struct Fixture
     QStringList sendWatched()
     {
         log.clear();
-        send(subject, Watched);
+        sendEvent(subject, Watched);
         return log;
     }
 
@@ -150,12 +104,9 @@ private slots:
     void receiverSchedulesSubjectDeletion();
     void nestedSendEvent();
     void manySignallersOnOneSubject();
-    void metaObject();
     void invokingSlotForgetsSubject();
-    void qtMetacast_data();
-    void qtMetacast();
+    void translation_data();
     void translation();
-    void copyAndAssignment();
     void signalTypeAcrossLibraries();
     void filterAllocatesNothing();
     void oneSignallerPerThread();
@@ -165,7 +116,7 @@ void tst_EventSignaler::otherTypesPassUntouched()
 {
     Fixture f;
     f.log.clear();
-    send(f.subject, Other);
+    sendEvent(f.subject, Other);
     QCOMPARE(f.log, names("subject:1"));
     QVERIFY(!f.signaller->eventFilter(f.subject, nullptr));
 }
@@ -208,15 +159,14 @@ void tst_EventSignaler::nullSubject()
     LoggingObject object(QStringLiteral("object"), &log);
     LoggingReceiver receiver(QStringLiteral("r"), &log);
     EventSignaler signaller(nullptr, Watched);
-    QCOMPARE(subjectOf(signaller), nullptr);
     QVERIFY(!signaller.parent());
     signaller.EventOccurred.connect(&receiver, &LoggingReceiver::OnEvent);
-    send(&object, Watched);
+    sendEvent(&object, Watched);
     QCOMPARE(log, names("object:0"));
 
     object.installEventFilter(&signaller);
     log.clear();
-    send(&object, Watched);
+    sendEvent(&object, Watched);
     QCOMPARE(log, names("r object:0"));
     QCOMPARE(receiver.lastObject, &object);
 }
@@ -229,10 +179,10 @@ void tst_EventSignaler::installedOnExtraObjects()
     first->installEventFilter(f.signaller);
     second->installEventFilter(f.signaller);
     f.log.clear();
-    send(first, Watched);
+    sendEvent(first, Watched);
     QCOMPARE(f.receiver(0)->lastObject, first);
-    send(second, Other);
-    send(second, Watched);
+    sendEvent(second, Other);
+    sendEvent(second, Watched);
     QCOMPARE(f.receiver(0)->lastObject, second);
     QCOMPARE(f.log, names("r1 r2 r3 first:0 second:1 r1 r2 r3 second:0"));
 
@@ -241,7 +191,6 @@ void tst_EventSignaler::installedOnExtraObjects()
     QCOMPARE(f.sendWatched(), names("r1 r2 r3 subject:0"));
     delete first;
     QCOMPARE(f.sendWatched(), names("r1 r2 r3 subject:0"));
-    QCOMPARE(subjectOf(*f.signaller), f.subject.data());
 }
 
 void tst_EventSignaler::subjectDeletedFirst()
@@ -252,14 +201,13 @@ void tst_EventSignaler::subjectDeletedFirst()
     LoggingReceiver receiver(QStringLiteral("r"), &log);
     signaller->EventOccurred.connect(&receiver, &LoggingReceiver::OnEvent);
     delete subject;
-    QCOMPARE(subjectOf(*signaller), nullptr);
 
     // The receivers stay connected: an object the client installs the signaller on reaches
     // them.
     LoggingObject other(QStringLiteral("other"), &log);
     other.installEventFilter(signaller);
     log.clear();
-    send(&other, Watched);
+    sendEvent(&other, Watched);
     QCOMPARE(log, names("r other:0"));
 
     MarrowTest::DisconnectSpy spy;
@@ -267,7 +215,7 @@ void tst_EventSignaler::subjectDeletedFirst()
     if (MarrowTest::DisconnectSpy::available())
         QCOMPARE(spy.count(&receiver), 1);
     log.clear();
-    send(&other, Watched);
+    sendEvent(&other, Watched);
     QCOMPARE(log, names("other:0"));
 }
 
@@ -338,20 +286,21 @@ void tst_EventSignaler::receiverSchedulesSubjectDeletion()
     QVERIFY(f.subject);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!f.subject);
-    QCOMPARE(subjectOf(*f.signaller), nullptr);
     QCOMPARE(f.receivers.size(), std::size_t(3));
+    // The fixture deletes the signaller now, with no call on the dead subject (checked under
+    // the sanitizers).
 }
 
 void tst_EventSignaler::nestedSendEvent()
 {
     Fixture f;
-    f.receiver(0)->onNextCall = [&f] { send(f.subject, Watched); };
+    f.receiver(0)->onNextCall = [&f] { sendEvent(f.subject, Watched); };
     QCOMPARE(f.sendWatched(), names("r1 r1 r2 r3 subject:0 r2 r3 subject:0"));
 
     // A nested event that makes a receiver delete the signaller ends the outer emission too.
     f.receiver(0)->onNextCall = [&f] {
         f.receiver(1)->onNextCall = [&f] { delete f.signaller; };
-        send(f.subject, Watched);
+        sendEvent(f.subject, Watched);
     };
     QCOMPARE(f.sendWatched(), names("r1 r1 r2 subject:0 subject:0"));
     QVERIFY(!f.signaller);
@@ -376,13 +325,13 @@ void tst_EventSignaler::manySignallersOnOneSubject()
         QStringList alive{ QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("0") };
         for (const int index : order) {
             log.clear();
-            send(&subject, Watched);
+            sendEvent(&subject, Watched);
             QCOMPARE(log, alive + names("subject:0"));
             signallers[std::size_t(index)].reset();
             alive.removeOne(QString::number(index));
         }
         log.clear();
-        send(&subject, Watched);
+        sendEvent(&subject, Watched);
         QCOMPARE(log, names("subject:0"));
     } while (std::next_permutation(order.begin(), order.end()));
 
@@ -393,129 +342,65 @@ void tst_EventSignaler::manySignallersOnOneSubject()
     EventSignaler first(&subject, Watched), second(&subject, Watched);
     first.EventOccurred.connect(&a, &LoggingReceiver::OnEvent);
     second.EventOccurred.connect(&b, &LoggingReceiver::OnEvent);
-    send(&subject, Watched);
+    sendEvent(&subject, Watched);
     subject.installEventFilter(&first);
-    send(&subject, Watched);
+    sendEvent(&subject, Watched);
     QCOMPARE(log, names("b a subject:0 a b subject:0"));
-}
-
-void tst_EventSignaler::metaObject()
-{
-    const QMetaObject &meta = EventSignaler::staticMetaObject;
-    QCOMPARE(meta.className(), "Marrow::EventSignaler");
-    QCOMPARE(meta.superClass(), &QObject::staticMetaObject);
-    QCOMPARE(meta.methodCount() - meta.methodOffset(), 1);
-    const QMetaMethod slot = meta.method(meta.methodOffset());
-    QCOMPARE(slot.methodSignature(), QByteArray("SubjectDestroyed()"));
-    QCOMPARE(slot.methodType(), QMetaMethod::Slot);
-    QCOMPARE(slot.access(), QMetaMethod::Private);
-    QCOMPARE(slot.parameterCount(), 0);
-    QCOMPARE(slot.typeName(), "void");
-    QCOMPARE(slot.tag(), "");
-    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
-    QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
-    QCOMPARE(meta.classInfoCount(), meta.classInfoOffset());
-    QCOMPARE(meta.constructorCount(), 0);
-
-    EventSignaler signaller(nullptr, Watched);
-    QCOMPARE(signaller.metaObject(), &meta);
 }
 
 void tst_EventSignaler::invokingSlotForgetsSubject()
 {
-    QStringList log;
-    auto subject = std::make_unique<LoggingObject>(QStringLiteral("subject"), &log);
-    EventSignaler signaller(subject.get(), Watched);
-    QCOMPARE(subjectOf(signaller), subject.get());
-    QVERIFY(QMetaObject::invokeMethod(&signaller, "SubjectDestroyed", Qt::DirectConnection));
-    QCOMPARE(subjectOf(signaller), nullptr);
-    QCOMPARE(eventTypeOf(signaller), Watched);
-
-    // Through qt_metacall: id 0 of the class's own methods; other ids pass through.
-    EventSignaler again(subject.get(), Watched);
-    const int own = EventSignaler::staticMetaObject.methodOffset();
-    QCOMPARE(again.qt_metacall(QMetaObject::InvokeMetaMethod, own + 1, nullptr), 0);
-    QCOMPARE(subjectOf(again), subject.get());
-    QCOMPARE(again.qt_metacall(QMetaObject::InvokeMetaMethod, own, nullptr), -1);
-    QCOMPARE(subjectOf(again), nullptr);
+    // The slot, invoked as Qt would from the subject's destroyed(), makes the signaller forget
+    // its subject and nothing else: it keeps passing events on, and its destruction no longer
+    // touches the subject, which may then be gone (checked under the sanitizers).
+    Fixture f;
+    QVERIFY(QMetaObject::invokeMethod(f.signaller, "SubjectDestroyed", Qt::DirectConnection));
+    QCOMPARE(f.sendWatched(), names("r1 r2 r3 subject:0"));
+    QVERIFY(QObject::disconnect(f.subject, nullptr, f.signaller, nullptr));
+    delete f.subject;
+    delete f.signaller;
+    QVERIFY(!f.signaller);
 }
 
-void tst_EventSignaler::qtMetacast_data()
+void tst_EventSignaler::translation_data()
 {
-    QTest::addColumn<QByteArray>("name");
-    QTest::addColumn<bool>("isNull");
-    QTest::addColumn<bool>("yieldsObject");
-    QTest::newRow("own class") << QByteArray("Marrow::EventSignaler") << false << true;
-    QTest::newRow("QObject") << QByteArray("QObject") << false << true;
-    QTest::newRow("no namespace") << QByteArray("EventSignaler") << false << false;
-    QTest::newRow("other case") << QByteArray("marrow::eventsignaler") << false << false;
-    QTest::newRow("other class") << QByteArray("QTimer") << false << false;
-    QTest::newRow("null") << QByteArray() << true << false;
-}
-
-void tst_EventSignaler::qtMetacast()
-{
-    QFETCH(QByteArray, name);
-    QFETCH(bool, isNull);
-    QFETCH(bool, yieldsObject);
-    EventSignaler signaller(nullptr, Watched);
-    void *result = signaller.qt_metacast(isNull ? nullptr : name.constData());
-    QCOMPARE(result, yieldsObject ? static_cast<void *>(&signaller) : nullptr);
+    // No translator is installed: the text comes back as it is, "%n" filled in only when a
+    // count is given.
+    QTest::addColumn<QByteArray>("source");
+    QTest::addColumn<int>("count"); // LeftOut: the call leaves the count out
+    QTest::addColumn<QString>("expected");
+    const QString umlauts = QStringLiteral("Gr\u00fc\u00dfe");
+    QTest::newRow("UTF-8") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                         "e")
+                           << LeftOut << umlauts;
+    QTest::newRow("UTF-8, count 2") << QByteArray("Gr\xc3\xbc\xc3\x9f"
+                                                  "e")
+                                    << 2 << umlauts;
+    QTest::newRow("%n, count left out")
+        << QByteArray("%n files") << LeftOut << QStringLiteral("%n files");
+    QTest::newRow("%n, count -1") << QByteArray("%n files") << -1 << QStringLiteral("%n files");
+    QTest::newRow("%n, count 0") << QByteArray("%n files") << 0 << QStringLiteral("0 files");
+    QTest::newRow("%n, count 3") << QByteArray("%n files") << 3 << QStringLiteral("3 files");
 }
 
 void tst_EventSignaler::translation()
 {
-    // No translator is installed: every form gives the source text back.
-    const char *source = "Gr\xc3\xbc\xc3\x9f"
-                         "e";
-    const QString expected = QString::fromUtf8(source);
-    QCOMPARE(EventSignaler::tr(source, nullptr), expected);
-    QCOMPARE(EventSignaler::tr(source, "context", 2), expected);
+    QFETCH(QByteArray, source);
+    QFETCH(int, count);
+    QFETCH(QString, expected);
+    const char *const text = source.constData();
     QT_WARNING_PUSH
     QT_WARNING_DISABLE_DEPRECATED
-    QCOMPARE(EventSignaler::trUtf8(source, nullptr), expected);
-    QCOMPARE(EventSignaler::trUtf8(source, "context", 2), expected);
+    if (count == LeftOut) {
+        QCOMPARE(EventSignaler::tr(text), expected);
+        QCOMPARE(EventSignaler::tr(text, nullptr), expected);
+        QCOMPARE(EventSignaler::trUtf8(text), expected);
+        QCOMPARE(EventSignaler::trUtf8(text, nullptr), expected);
+    } else {
+        QCOMPARE(EventSignaler::tr(text, "context", count), expected);
+        QCOMPARE(EventSignaler::trUtf8(text, "context", count), expected);
+    }
     QT_WARNING_POP
-}
-
-void tst_EventSignaler::copyAndAssignment()
-{
-#if defined(__ELF__)
-    QStringList log;
-    LoggingObject subject(QStringLiteral("subject"), &log);
-    LoggingReceiver receiver(QStringLiteral("r"), &log);
-    EventSignaler source(&subject, Watched);
-    source.EventOccurred.connect(&receiver, &LoggingReceiver::OnEvent);
-
-    // The copy constructor is private; the test calls the exported one directly.
-    using CopyConstructor = void (*)(void *, const EventSignaler &);
-    const auto construct = reinterpret_cast<CopyConstructor>(
-        dlsym(RTLD_DEFAULT, "_ZN6Marrow13EventSignalerC1ERKS0_"));
-    QVERIFY2(construct, dlerror());
-    alignas(EventSignaler) unsigned char storage[sizeof(EventSignaler)];
-    construct(storage, source);
-    auto *copy = std::launder(reinterpret_cast<EventSignaler *>(storage));
-    QCOMPARE(subjectOf(*copy), nullptr);
-    QCOMPARE(eventTypeOf(*copy), QEvent::None);
-    QVERIFY(copy->EventOccurred.empty());
-    QVERIFY(!copy->parent());
-    send(&subject, Watched);
-    QCOMPARE(log, names("r subject:0"));
-
-    // Assignment changes neither side.
-    (source.*member(AssignMember()))(*copy);
-    (copy->*member(AssignMember()))(source);
-    QCOMPARE(subjectOf(source), &subject);
-    QCOMPARE(eventTypeOf(source), Watched);
-    QCOMPARE(subjectOf(*copy), nullptr);
-    QVERIFY(copy->EventOccurred.empty());
-    log.clear();
-    send(&subject, Watched);
-    QCOMPARE(log, names("r subject:0"));
-    copy->~EventSignaler();
-#else
-    QSKIP("needs the dynamic linker's symbol lookup");
-#endif
 }
 
 void tst_EventSignaler::signalTypeAcrossLibraries()
@@ -547,11 +432,7 @@ void tst_EventSignaler::filterAllocatesNothing()
 {
     if (!MarrowTest::AllocationCounter::available())
         QSKIP("allocation counting is off in this build");
-    struct Counter : sigslot::has_slots<>
-    {
-        void OnEvent(QObject *, QEvent *) { ++calls; }
-        int calls = 0;
-    };
+    using Counter = MarrowTest::CountingReceiver;
     QObject subject;
     EventSignaler signaller(&subject, Watched);
     std::vector<Counter> counters(10);
@@ -582,8 +463,8 @@ void tst_EventSignaler::oneSignallerPerThread()
             LoggingReceiver receiver(QStringLiteral("r"), &log);
             signaller->EventOccurred.connect(&receiver, &LoggingReceiver::OnEvent);
             for (int i = 0; i < events; ++i) {
-                send(subject.get(), Watched);
-                send(subject.get(), Other);
+                sendEvent(subject.get(), Watched);
+                sendEvent(subject.get(), Other);
             }
             if (log.size() != 3 * events || log.count(QStringLiteral("r")) != events)
                 ++failures;

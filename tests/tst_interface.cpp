@@ -22,7 +22,19 @@
 
 #include <Basalt/URI.h>
 
+#include <QtCore/QMetaMethod>
 #include <QtCore/QUrl>
+
+#include <support/DefaultLocale.h>
+#include <support/Events.h>
+
+#include <new>
+
+#if defined(_WIN32)
+#include <windows.h>
+#elif defined(__ELF__)
+#include <dlfcn.h>
+#endif
 
 using Marrow::QFormat;
 
@@ -31,29 +43,16 @@ class tst_Interface : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void formatValue();
     void formatArguments();
     void numberParsing();
     void eventSignaler();
+    void eventSignalerMetaObject();
+    void eventSignalerMetacast_data();
+    void eventSignalerMetacast();
+    void eventSignalerCopy();
     void uriConversion();
-
-private:
-    QLocale m_savedLocale;
 };
-
-void tst_Interface::initTestCase()
-{
-    m_savedLocale = QLocale();
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
-}
-
-void tst_Interface::cleanupTestCase()
-{
-    QLocale::setDefault(m_savedLocale);
-}
 
 void tst_Interface::formatValue()
 {
@@ -92,6 +91,7 @@ void tst_Interface::formatValue()
 
 void tst_Interface::formatArguments()
 {
+    MARROW_USE_LOCALE("en_US");
     const QFormat format(QStringLiteral("<%1>"), true);
     const QChar space(QLatin1Char(' '));
     const QChar zero(QLatin1Char('0'));
@@ -166,6 +166,7 @@ void tst_Interface::formatArguments()
 
 void tst_Interface::numberParsing()
 {
+    MARROW_USE_LOCALE("en_US");
     const QString twelve = QStringLiteral("12");
     bool ok = false;
     const auto check = [&ok](auto value, auto expected) {
@@ -277,8 +278,6 @@ void tst_Interface::eventSignaler()
     static_assert(!std::is_copy_assignable_v<EventSignaler>);
 
     const QMetaObject *const staticMeta = &EventSignaler::staticMetaObject;
-    QCOMPARE(staticMeta->superClass(), &QObject::staticMetaObject);
-    QCOMPARE(staticMeta->className(), "Marrow::EventSignaler");
 
     const auto eventFilter
         = static_cast<bool (EventSignaler::*)(QObject *, QEvent *)>(&EventSignaler::eventFilter);
@@ -315,9 +314,6 @@ void tst_Interface::eventSignaler()
 
     QCOMPARE((signaler->*metaObject)(), staticMeta);
     QCOMPARE((signaler->*metacast)("Marrow::EventSignaler"), static_cast<void *>(signaler));
-    QCOMPARE((signaler->*metacast)("QObject"),
-             static_cast<void *>(static_cast<QObject *>(signaler)));
-    QCOMPARE((signaler->*metacast)("NoSuchClass"), nullptr);
     // An index past the class's methods comes back reduced by their count.
     const int past = staticMeta->methodCount() + 5;
     QCOMPARE((signaler->*metacall)(QMetaObject::InvokeMetaMethod, past, nullptr),
@@ -327,6 +323,141 @@ void tst_Interface::eventSignaler()
     QCOMPARE(tr3("%n files", nullptr, 3), QStringLiteral("3 files"));
     QCOMPARE(trUtf8Two, QStringLiteral("caf\u00e9"));
     QCOMPARE(trUtf83("%n caf\xc3\xa9s", nullptr, 2), QStringLiteral("2 caf\u00e9s"));
+}
+
+void tst_Interface::eventSignalerMetaObject()
+{
+    // What moc generates for the class: its name, one private slot, nothing else of its own.
+    using Marrow::EventSignaler;
+    const QMetaObject &meta = EventSignaler::staticMetaObject;
+    QCOMPARE(meta.className(), "Marrow::EventSignaler");
+    QCOMPARE(meta.superClass(), &QObject::staticMetaObject);
+    QCOMPARE(meta.methodCount() - meta.methodOffset(), 1);
+    const QMetaMethod slot = meta.method(meta.methodOffset());
+    QCOMPARE(slot.methodSignature(), QByteArray("SubjectDestroyed()"));
+    QCOMPARE(slot.methodType(), QMetaMethod::Slot);
+    QCOMPARE(slot.access(), QMetaMethod::Private);
+    QCOMPARE(slot.parameterCount(), 0);
+    QCOMPARE(slot.typeName(), "void");
+    QCOMPARE(slot.tag(), "");
+    QCOMPARE(meta.propertyCount(), meta.propertyOffset());
+    QCOMPARE(meta.enumeratorCount(), meta.enumeratorOffset());
+    QCOMPARE(meta.classInfoCount(), meta.classInfoOffset());
+    QCOMPARE(meta.constructorCount(), 0);
+
+    // qt_metacall: the class's own method 0 is the slot, and an index comes back reduced by the
+    // class's one method.
+    QObject subject;
+    EventSignaler signaller(&subject, QEvent::User);
+    QCOMPARE(signaller.metaObject(), &meta);
+    const int own = meta.methodOffset();
+    QCOMPARE(signaller.qt_metacall(QMetaObject::InvokeMetaMethod, own + 1, nullptr), 0);
+    QCOMPARE(signaller.qt_metacall(QMetaObject::InvokeMetaMethod, own, nullptr), -1);
+}
+
+void tst_Interface::eventSignalerMetacast_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<bool>("isNull");
+    QTest::addColumn<bool>("yieldsObject");
+    QTest::newRow("own class") << QByteArray("Marrow::EventSignaler") << false << true;
+    QTest::newRow("QObject") << QByteArray("QObject") << false << true;
+    QTest::newRow("no namespace") << QByteArray("EventSignaler") << false << false;
+    QTest::newRow("other case") << QByteArray("marrow::eventsignaler") << false << false;
+    QTest::newRow("other class") << QByteArray("QTimer") << false << false;
+    QTest::newRow("null") << QByteArray() << true << false;
+}
+
+void tst_Interface::eventSignalerMetacast()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(bool, isNull);
+    QFETCH(bool, yieldsObject);
+    Marrow::EventSignaler signaller(nullptr, QEvent::User);
+    void *const result = signaller.qt_metacast(isNull ? nullptr : name.constData());
+    // QObject's cast gives the same address: QObject is the only base.
+    QCOMPARE(result, yieldsObject ? static_cast<void *>(&signaller) : nullptr);
+}
+
+void tst_Interface::eventSignalerCopy()
+{
+    using MarrowTest::sendEvent;
+    // The copy constructor and assignment are private but exported: reached here by their
+    // exported names, as a binary client would, and observed through the public interface.
+    // Both platforms mangle them alike (MinGW follows the Itanium C++ ABI).
+#if defined(_WIN32) || defined(__ELF__)
+    using Marrow::EventSignaler;
+#if defined(_WIN32) && defined(__i386__)
+    // Member functions take their object in ECX on 32-bit Windows. GCC applies thiscall to
+    // a plain function pointer too, with a warning that it is meant for members.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wattributes"
+#define MARROW_MEMBER_CALL __attribute__((thiscall))
+#else
+#define MARROW_MEMBER_CALL
+#endif
+    using CopyConstructor = void(MARROW_MEMBER_CALL *)(void *, const EventSignaler &);
+    using Assignment = void(MARROW_MEMBER_CALL *)(EventSignaler *, const EventSignaler &);
+#undef MARROW_MEMBER_CALL
+#if defined(_WIN32) && defined(__i386__)
+#pragma GCC diagnostic pop
+#endif
+#if defined(_WIN32)
+    const HMODULE library = GetModuleHandleW(L"Marrow.31.dll");
+    QVERIFY(library);
+    const auto find = [library](const char *name) {
+        return reinterpret_cast<void *>(GetProcAddress(library, name));
+    };
+#else
+    const auto find = [](const char *name) { return dlsym(RTLD_DEFAULT, name); };
+#endif
+    const auto construct
+        = reinterpret_cast<CopyConstructor>(find("_ZN6Marrow13EventSignalerC1ERKS0_"));
+    QVERIFY(construct);
+    const auto assign = reinterpret_cast<Assignment>(find("_ZN6Marrow13EventSignaleraSERKS0_"));
+    QVERIFY(assign);
+
+    QObject subject;
+    Receiver receiver;
+    EventSignaler source(&subject, QEvent::User);
+    source.EventOccurred.connect(&receiver, &Receiver::onEvent);
+
+    alignas(EventSignaler) unsigned char storage[sizeof(EventSignaler)];
+    construct(storage, source);
+    auto *const copy = std::launder(reinterpret_cast<EventSignaler *>(storage));
+    const auto destroyCopy = qScopeGuard([copy] { copy->~EventSignaler(); });
+    // No receivers, no parent, and not installed on the source's subject.
+    QVERIFY(copy->EventOccurred.empty());
+    QVERIFY(!copy->parent());
+    Receiver copyReceiver;
+    copy->EventOccurred.connect(&copyReceiver, &Receiver::onEvent);
+    sendEvent(&subject, QEvent::User);
+    sendEvent(&subject, QEvent::None);
+    QCOMPARE(receiver.calls, 1);
+    QCOMPARE(copyReceiver.calls, 0);
+    // Its event type is 0: installed on an object, it passes on events of type None only.
+    QObject other;
+    other.installEventFilter(copy);
+    sendEvent(&other, QEvent::User);
+    QCOMPARE(copyReceiver.calls, 0);
+    sendEvent(&other, QEvent::None);
+    QCOMPARE(copyReceiver.calls, 1);
+    QCOMPARE(copyReceiver.lastWatched, &other);
+
+    // Assignment changes neither side.
+    assign(&source, *copy);
+    assign(copy, source);
+    sendEvent(&subject, QEvent::User);
+    sendEvent(&subject, QEvent::None);
+    sendEvent(&other, QEvent::User);
+    sendEvent(&other, QEvent::None);
+    QCOMPARE(receiver.calls, 2);
+    QCOMPARE(copyReceiver.calls, 2);
+    QCOMPARE(copyReceiver.lastType, QEvent::None);
+#else
+    QSKIP("the private copy constructor and assignment are looked up by name in the dynamic "
+          "symbols (ELF) or the export table (Windows), neither of which this platform has");
+#endif
 }
 
 void tst_Interface::uriConversion()

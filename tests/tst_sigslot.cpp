@@ -3,6 +3,7 @@
 #include <Spindle/sigslot.h>
 
 #include <support/AllocationCounter.h>
+#include <support/Events.h>
 #include <support/ReceiverLog.h>
 
 #include <QtCore/QEvent>
@@ -11,8 +12,11 @@
 
 #include <functional>
 #include <memory>
+#include <new>
+#include <optional>
 
 using MarrowTest::LoggingReceiver;
+using MarrowTest::names;
 using Signal = sigslot::signal2<QObject *, QEvent *>;
 
 namespace {
@@ -68,14 +72,18 @@ struct Fixture
 
 using Action = std::function<void(Fixture &)>;
 
-QStringList names(const char *text)
+// What an operation under allocation failure may leave behind: a copied receiver or signal.
+struct Copies
 {
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
+    std::optional<LoggingReceiver> receiver;
+    std::optional<Signal> signal;
+};
+using CopyAction = std::function<void(Fixture &, Signal &other, Copies &)>;
 
 } // namespace
 
 Q_DECLARE_METATYPE(Action)
+Q_DECLARE_METATYPE(CopyAction)
 
 class tst_Sigslot : public QObject
 {
@@ -96,6 +104,10 @@ private slots:
     void receiverOutlivesSignal();
     void emissionAllocatesNothing_data();
     void emissionAllocatesNothing();
+    void allocationFailure_data();
+    void allocationFailure();
+    void removedConnectionsFreedAfterEmission_data();
+    void removedConnectionsFreedAfterEmission();
 };
 
 void tst_Sigslot::callsInConnectionOrder()
@@ -398,11 +410,7 @@ void tst_Sigslot::emissionAllocatesNothing()
         QSKIP("allocation counting is off in this build");
     QFETCH(int, receivers);
 
-    struct Counter : sigslot::has_slots<>
-    {
-        void OnEvent(QObject *, QEvent *) { ++calls; }
-        int calls = 0;
-    };
+    using Counter = MarrowTest::CountingReceiver;
     std::vector<Counter> counters(static_cast<std::size_t>(receivers));
     Signal signal;
     for (Counter &counter : counters)
@@ -416,6 +424,182 @@ void tst_Sigslot::emissionAllocatesNothing()
     QCOMPARE(allocations.count(), 0LL);
     for (const Counter &counter : counters)
         QCOMPARE(counter.calls, 2);
+}
+
+void tst_Sigslot::allocationFailure_data()
+{
+    // Before the operation, f.signal is connected to "a b c a" and `other` to "a c". Each
+    // operation runs with its n-th allocation failing, for n = 1, 2, ... until it succeeds;
+    // `signal` and `other` are what the two signals then call (the copied receiver or signal
+    // is called "copy" in the log).
+    QTest::addColumn<CopyAction>("operation");
+    QTest::addColumn<QStringList>("signal");
+    QTest::addColumn<QStringList>("other");
+    QTest::addColumn<QStringList>("copiedSignal");
+
+    QTest::newRow("copy a receiver with connections to two signals")
+        << CopyAction([](Fixture &f, Signal &, Copies &copies) {
+               copies.receiver.emplace(*f.get(QStringLiteral("a")));
+           })
+        << names("a b c a copy copy") << names("a c copy") << QStringList();
+    QTest::newRow("copy a receiver with one connection to each")
+        << CopyAction([](Fixture &f, Signal &, Copies &copies) {
+               copies.receiver.emplace(*f.get(QStringLiteral("c")));
+           })
+        << names("a b c a copy") << names("a c copy") << QStringList();
+    QTest::newRow("copy a signal") << CopyAction(
+        [](Fixture &f, Signal &, Copies &copies) { copies.signal.emplace(*f.signal); })
+                                   << names("a b c a") << names("a c") << names("a b c a");
+    QTest::newRow("copy a receiver during an emission")
+        << CopyAction([](Fixture &f, Signal &, Copies &copies) {
+               f.get(QStringLiteral("b"))->onNextCall
+                   = [&f, &copies] { copies.receiver.emplace(*f.get(QStringLiteral("a"))); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a b c a copy copy") << names("a c copy") << QStringList();
+    QTest::newRow("copy a signal during its emission")
+        << CopyAction([](Fixture &f, Signal &, Copies &copies) {
+               f.get(QStringLiteral("b"))->onNextCall
+                   = [&f, &copies] { copies.signal.emplace(*f.signal); };
+               (*f.signal)(&f.object, &f.event);
+           })
+        << names("a b c a") << names("a c") << names("a b c a");
+    QTest::newRow("connect a receiver to a second signal")
+        << CopyAction([](Fixture &f, Signal &other, Copies &) {
+               other.connect(f.get(QStringLiteral("b")), &LoggingReceiver::OnEvent);
+           })
+        << names("a b c a") << names("a c b") << QStringList();
+}
+
+void tst_Sigslot::allocationFailure()
+{
+    if (!MarrowTest::AllocationFailure::available())
+        QSKIP("allocation failures cannot be injected: the sanitizers (and valgrind, unless "
+              "told --soname-synonyms=somalloc=nouserintercepts) replace operator new themselves");
+    QFETCH(CopyAction, operation);
+    QFETCH(QStringList, signal);
+    QFETCH(QStringList, other);
+    QFETCH(QStringList, copiedSignal);
+
+    int failures = 0;
+    for (int n = 1;; ++n) {
+        QVERIFY2(n < 100, "the operation never succeeded");
+        Fixture f;
+        f.signal->connect(f.get(QStringLiteral("a")), &LoggingReceiver::OnEvent);
+        Signal second;
+        second.connect(f.get(QStringLiteral("a")), &LoggingReceiver::OnEvent);
+        second.connect(f.get(QStringLiteral("c")), &LoggingReceiver::OnEvent);
+        const auto emitSecond = [&] {
+            f.log.clear();
+            second(&f.object, &f.event);
+            return f.log;
+        };
+        Copies copies;
+
+        const MarrowTest::AllocationCounter held;
+        bool threw = false;
+        bool failed = false;
+        {
+            const MarrowTest::AllocationFailure failure(n);
+            try {
+                operation(f, second, copies);
+            } catch (const std::bad_alloc &) {
+                threw = true;
+            }
+            failed = failure.happened();
+        }
+        // The failure reaches the caller, and nothing throws without one.
+        QCOMPARE(threw, failed);
+        if (threw) {
+            ++failures;
+            // Nothing half-done is left: no record, no copy, no registration.
+            QVERIFY(!copies.receiver);
+            QVERIFY(!copies.signal);
+            f.log = QStringList(); // what an emission in the operation logged
+            QCOMPARE(held.held(), 0LL);
+            QCOMPARE(f.emitOnce(), names("a b c a"));
+            QCOMPARE(emitSecond(), names("a c"));
+            // Both sides still come apart cleanly (the sanitizer builds run the same code).
+            f.destroy(QStringLiteral("a"));
+            QCOMPARE(f.emitOnce(), names("b c"));
+            QCOMPARE(emitSecond(), names("c"));
+            f.signal.reset();
+            f.receivers.clear();
+            QCOMPARE(emitSecond(), QStringList());
+            continue;
+        }
+
+        if (copies.receiver)
+            copies.receiver->name = QStringLiteral("copy");
+        QCOMPARE(f.emitOnce(), signal);
+        QCOMPARE(emitSecond(), other);
+        if (copies.signal) {
+            f.log.clear();
+            (*copies.signal)(&f.object, &f.event);
+            QCOMPARE(f.log, copiedSignal);
+        }
+        // The originals and the copies come apart cleanly.
+        f.destroy(QStringLiteral("a"));
+        copies.receiver.reset();
+        f.signal.reset();
+        copies.signal.reset();
+        f.receivers.clear();
+        QCOMPARE(emitSecond(), QStringList());
+        break;
+    }
+    // Each allocation of the operation failed once.
+    QVERIFY(failures > 0);
+}
+
+void tst_Sigslot::removedConnectionsFreedAfterEmission_data()
+{
+    // In every emission receiver "b" replaces a third receiver by a new one, the old one
+    // disconnected or destroyed before its turn, in the emission itself or in one nested
+    // inside "a"'s call. What the emissions log, once the first has settled the containers.
+    QTest::addColumn<bool>("nested");
+    QTest::addColumn<bool>("destroy");
+    QTest::addColumn<QStringList>("log");
+    QTest::newRow("disconnected") << false << false << names("a b");
+    QTest::newRow("destroyed") << false << true << names("a b");
+    QTest::newRow("disconnected in a nested emission") << true << false << names("a a b b");
+    QTest::newRow("destroyed in a nested emission") << true << true << names("a a b b");
+}
+
+void tst_Sigslot::removedConnectionsFreedAfterEmission()
+{
+    if (!MarrowTest::AllocationCounter::available())
+        QSKIP("allocation counting is off in this build");
+    QFETCH(bool, nested);
+    QFETCH(bool, destroy);
+    QFETCH(QStringList, log);
+
+    Fixture f("a b");
+    LoggingReceiver *const a = f.get(QStringLiteral("a"));
+    LoggingReceiver *const b = f.get(QStringLiteral("b"));
+    std::unique_ptr<LoggingReceiver> comer;
+    const std::function<void()> replaceComer = [&] {
+        if (comer && !destroy)
+            f.signal->disconnect(comer.get());
+        comer = std::make_unique<LoggingReceiver>(QStringLiteral("c"), &f.log);
+        f.signal->connect(comer.get(), &LoggingReceiver::OnEvent);
+    };
+    const std::function<void()> emitAgain = [&] { (*f.signal)(&f.object, &f.event); };
+    replaceComer();
+    const auto round = [&] {
+        b->onNextCall = replaceComer;
+        if (nested)
+            a->onNextCall = emitAgain;
+        return f.emitOnce();
+    };
+
+    QCOMPARE(round(), log);
+    // A connection removed during an emission is freed when the outermost emission ends, not
+    // kept until the signal dies: the signal does not grow.
+    const MarrowTest::AllocationCounter held;
+    for (int i = 0; i < 100; ++i)
+        round();
+    QCOMPARE(held.held(), 0LL);
+    QCOMPARE(round(), log);
 }
 
 QTEST_GUILESS_MAIN(tst_Sigslot)

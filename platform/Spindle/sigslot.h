@@ -46,7 +46,9 @@ class single_threaded
 {
 public:
     virtual ~single_threaded() = default;
-    /// Takes the policy's lock; single_threaded has none.
+    /// Takes the policy's lock; single_threaded has none. Virtual because signals and
+    /// receivers cross library boundaries and these slots belong to the product's fixed binary
+    /// layout; lock_block calls them qualified, so they cost nothing.
     virtual void lock() { }
     /// Releases the policy's lock; single_threaded has none.
     virtual void unlock() { }
@@ -149,8 +151,9 @@ template<class mt_policy> void has_slots<mt_policy>::signal_disconnect(sender_ty
     forget(sender);
 }
 
-/// Forgets @p sender, as for every policy.
-// Compiled once, in the Spindle library.
+/// Forgets @p sender, as for every policy. The same body as the template's, but compiled once
+/// and exported by the Spindle library: it is the one function of Spindle that the product's
+/// libraries import by name, so it stays out of line.
 template<>
 SPINDLE_EXPORT void
 has_slots<single_threaded>::signal_disconnect(_signal_base<single_threaded> *sender);
@@ -173,6 +176,8 @@ public:
     _connection_base2 &operator=(const _connection_base2 &) = delete;
 
     virtual has_slots<mt_policy> *getdest() const { return m_receiver; }
+    // Kept for the fixed virtual layout of a connection; emission calls invoke() instead,
+    // which saves one indirect call per receiver.
     virtual void call(A1 a1, A2 a2) { invoke(a1, a2); }
     /// A copy bound to the same receiver.
     virtual _connection_base2 *clone() const = 0;
@@ -267,6 +272,8 @@ public:
     /// Cuts every connection of @p receiver to this signal.
     void disconnect(receiver_type *receiver)
     {
+        if (!receiver)
+            return;
         lock_block<mt_policy> lock(this);
         if (remove(receiver))
             receiver->signal_disconnect(this);
@@ -361,7 +368,17 @@ private:
     {
         explicit emission(_signal_base2 *signal) : signal(signal), outer(signal->m_emission)
         {
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+            // The signal never keeps this address past the emission: the destructor below
+            // takes it back, or the signal died first. GCC sees only that a local's address
+            // is stored in an object that outlives it.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdangling-pointer"
+#endif
             signal->m_emission = this;
+#if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
+#pragma GCC diagnostic pop
+#endif
         }
         ~emission()
         {

@@ -13,6 +13,13 @@ class QObject;
 
 namespace MarrowTest {
 
+/// A receiver that only counts its calls.
+struct CountingReceiver : sigslot::has_slots<>
+{
+    void OnEvent(QObject *, QEvent *) { ++calls; }
+    int calls = 0;
+};
+
 /// A sigslot receiver that appends its name to a shared log on every call, and may run an
 /// action on its next call (once), to change the connections from inside an emission.
 class LoggingReceiver : public sigslot::has_slots<>
