@@ -8,7 +8,7 @@ if(NOT NAMESPACE)
 endif()
 string(LENGTH "${NAMESPACE}" length)
 # A mangled name inside the namespace: members, vtables, typeinfo and its name, thunks.
-set(mangled "^_Z(N|NK|TVN|TIN|TSN|Th[n]?[0-9]+_N)${length}${NAMESPACE}")
+set(mangled "_Z(N|NK|TVN|TIN|TSN|Th[n]?[0-9]+_N)${length}${NAMESPACE}")
 set(demangled "^((vtable|typeinfo|typeinfo name|VTT|construction vtable) for |(non-virtual|virtual) thunk to )?${NAMESPACE}::")
 
 if(OBJDUMP)
@@ -41,7 +41,7 @@ foreach(line IN LISTS lines)
     endif()
     set(name "${CMAKE_MATCH_1}")
     math(EXPR count "${count} + 1")
-    if(name MATCHES "${demangled}" OR name MATCHES "${mangled}")
+    if(name MATCHES "${demangled}" OR name MATCHES "^${mangled}")
         continue()
     endif()
     # Symbols the linker defines in every shared object, and AddressSanitizer's ODR
