@@ -657,8 +657,7 @@ void tst_QFormat::pastQtsLimit_data()
         << localised << 0.1 << 'g' << limitG << true << true;
     QTest::newRow("G, trailing zeros, at INT_MAX")
         << localised << 1e300 << 'G' << intMax << true << true;
-    QTest::newRow("g, trailing zeros, %1 only")
-        << plain << 0.1 << 'g' << limitG << true << false;
+    QTest::newRow("g, trailing zeros, %1 only") << plain << 0.1 << 'g' << limitG << true << false;
     QTest::newRow("g, trailing zeros, %1 and %L1")
         << QStringLiteral("%1 %L1") << 0.1 << 'g' << limitG << true << true;
     // inf and nan take no digits at all.
@@ -693,9 +692,10 @@ void tst_QFormat::pastQtsLimit()
     } else {
         try {
             const QString result = marrow.arg(value, 6, format, precision, QLatin1Char('0'));
-            QFAIL(qPrintable(QStringLiteral("no exception, a text of %1 characters")
-                                 .arg(result.size())));
+            QFAIL(qPrintable(
+                QStringLiteral("no exception, a text of %1 characters").arg(result.size())));
         } catch (const std::bad_alloc &) {
+            // as for any other text too long to allocate
         }
     }
     QCOMPARE(QString(marrow), text);
