@@ -113,7 +113,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     // The low bits pick the locale, the others its number options (trailing zeros, ...).
     const auto choice = in.take<std::uint8_t>();
     QLocale locale = locales[choice % std::size(locales)];
-    locale.setNumberOptions(QLocale::NumberOptions(choice / std::size(locales)));
+    locale.setNumberOptions(QLocale::NumberOptions(int(choice / std::size(locales))));
     QLocale::setDefault(locale);
     QString expected = in.text();
     Marrow::QFormat format(expected);
