@@ -57,14 +57,15 @@ constexpr int kCompletePrecision = 1100;
 // Where Qt would fail: if the text no longer depends on the precision ('g' without trailing
 // zeros, inf and nan, a template without markers), it is Qt's text for any precision past
 // the digits of a double; otherwise it has more than 2^31 characters, and that cannot be
-// held any more than any other text too long to allocate.
+// held any more than any other text too long to allocate. Compared unpadded: a field of
+// zeros could hide the zeros the precision adds.
 QString argPastQtsLimit(const QString &text, double value, int fieldWidth, char format,
                         const QChar &fill)
 {
-    const QString complete = text.arg(value, fieldWidth, format, kCompletePrecision, fill);
-    if (complete != text.arg(value, fieldWidth, format, kCompletePrecision + 1, fill))
+    if (text.arg(value, 0, format, kCompletePrecision)
+        != text.arg(value, 0, format, kCompletePrecision + 1))
         throw std::bad_alloc();
-    return complete;
+    return text.arg(value, fieldWidth, format, kCompletePrecision, fill);
 }
 
 // Every integer overload: the value reaches QString::arg() with its own type.

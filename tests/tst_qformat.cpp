@@ -628,47 +628,60 @@ void tst_QFormat::pastQtsLimit_data()
     QTest::addColumn<int>("precision");
     QTest::addColumn<bool>("trailingZeros");
     QTest::addColumn<bool>("throws");
+    QTest::addColumn<int>("fieldWidth");
 
     const QString plain = QStringLiteral("[%1]");
     const QString localised = QStringLiteral("[%L1]");
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     // 'e' and 'f' always grow with the precision: 2^31 digits cannot be held.
-    QTest::newRow("e at its limit") << plain << 1.5 << 'e' << limitE << false << true;
-    QTest::newRow("E at INT_MAX") << localised << -0.1 << 'E' << intMax << false << true;
-    QTest::newRow("f at its limit") << plain << 1.5 << 'f' << limitF << false << true;
-    QTest::newRow("F, 0, at its limit") << localised << 0.0 << 'F' << limitF << false << true;
-    QTest::newRow("x, read as f, at its limit") << plain << -0.1 << 'x' << limitF << false << true;
-    QTest::newRow("NUL, read as f, at INT_MAX") << plain << 1.5 << '\0' << intMax << false << true;
+    QTest::newRow("e at its limit") << plain << 1.5 << 'e' << limitE << false << true << 6;
+    QTest::newRow("E at INT_MAX") << localised << -0.1 << 'E' << intMax << false << true << 6;
+    QTest::newRow("f at its limit") << plain << 1.5 << 'f' << limitF << false << true << 6;
+    QTest::newRow("F, 0, at its limit") << localised << 0.0 << 'F' << limitF << false << true << 6;
+    QTest::newRow("x, read as f, at its limit")
+        << plain << -0.1 << 'x' << limitF << false << true << 6;
+    QTest::newRow("NUL, read as f, at INT_MAX")
+        << plain << 1.5 << '\0' << intMax << false << true << 6;
     QTest::newRow("f, 10^5, at its limit")
-        << localised << 100000.0 << 'f' << limitFSixDigits << false << true;
+        << localised << 100000.0 << 'f' << limitFSixDigits << false << true << 6;
     QTest::newRow("f, 2^19, at its limit")
-        << plain << 524288.0 << 'f' << limitFSixDigits << false << true;
+        << plain << 524288.0 << 'f' << limitFSixDigits << false << true << 6;
     QTest::newRow("f, 2^19 + 1, at its limit")
-        << plain << 524289.0 << 'f' << limitFLarge << false << true;
+        << plain << 524289.0 << 'f' << limitFLarge << false << true << 6;
     QTest::newRow("f, 1e308, at its limit")
-        << localised << 1e308 << 'f' << limitFLarge << false << true;
+        << localised << 1e308 << 'f' << limitFLarge << false << true << 6;
     QTest::newRow("f, largest double, at its limit")
-        << plain << -1.7976931348623157e308 << 'f' << limitFHuge << false << true;
+        << plain << -1.7976931348623157e308 << 'f' << limitFHuge << false << true << 6;
     // 'g' stops growing past the digits of a double, unless the locale pads with zeros.
-    QTest::newRow("g at its limit") << localised << 0.1 << 'g' << limitG << false << false;
-    QTest::newRow("G at INT_MAX") << plain << 5e-324 << 'G' << intMax << false << false;
+    QTest::newRow("g at its limit") << localised << 0.1 << 'g' << limitG << false << false << 6;
+    QTest::newRow("G at INT_MAX") << plain << 5e-324 << 'G' << intMax << false << false << 6;
     QTest::newRow("g, trailing zeros, at its limit")
-        << localised << 0.1 << 'g' << limitG << true << true;
+        << localised << 0.1 << 'g' << limitG << true << true << 6;
     QTest::newRow("G, trailing zeros, at INT_MAX")
-        << localised << 1e300 << 'G' << intMax << true << true;
-    QTest::newRow("g, trailing zeros, %1 only") << plain << 0.1 << 'g' << limitG << true << false;
+        << localised << 1e300 << 'G' << intMax << true << true << 6;
+    QTest::newRow("g, trailing zeros, %1 only")
+        << plain << 0.1 << 'g' << limitG << true << false << 6;
     QTest::newRow("g, trailing zeros, %1 and %L1")
-        << QStringLiteral("%1 %L1") << 0.1 << 'g' << limitG << true << true;
+        << QStringLiteral("%1 %L1") << 0.1 << 'g' << limitG << true << true << 6;
+    // Padding with zeros to the left-aligned field hides the zeros 1101 adds to 1100.
+    QTest::newRow("G, trailing zeros, in a field of zeros")
+        << localised << 1.23e260 << 'G' << intMax << true << true << -2000;
+    QTest::newRow("g in a field of zeros")
+        << localised << 1.23e260 << 'g' << intMax << false << false << -2000;
     // inf and nan take no digits at all.
-    QTest::newRow("e, inf, at its limit") << localised << inf << 'e' << limitInf << true << false;
-    QTest::newRow("g, -inf, at its limit") << plain << -inf << 'g' << limitInf << true << false;
-    QTest::newRow("f, inf, at its limit") << plain << inf << 'f' << limitInfF << false << false;
-    QTest::newRow("f, nan, at its limit") << localised << nan << 'f' << limitNanF << true << false;
-    QTest::newRow("E, nan, at INT_MAX") << plain << nan << 'E' << intMax << false << false;
+    QTest::newRow("e, inf, at its limit")
+        << localised << inf << 'e' << limitInf << true << false << 6;
+    QTest::newRow("g, -inf, at its limit")
+        << plain << -inf << 'g' << limitInf << true << false << 6;
+    QTest::newRow("f, inf, at its limit")
+        << plain << inf << 'f' << limitInfF << false << false << 6;
+    QTest::newRow("f, nan, at its limit")
+        << localised << nan << 'f' << limitNanF << true << false << 6;
+    QTest::newRow("E, nan, at INT_MAX") << plain << nan << 'E' << intMax << false << false << 6;
     // Without a marker there is nothing to format.
     QTest::newRow("no marker, f at INT_MAX")
-        << QStringLiteral("none") << 1.5 << 'f' << intMax << false << false;
+        << QStringLiteral("none") << 1.5 << 'f' << intMax << false << false << 6;
 }
 
 void tst_QFormat::pastQtsLimit()
@@ -679,6 +692,7 @@ void tst_QFormat::pastQtsLimit()
     QFETCH(int, precision);
     QFETCH(bool, trailingZeros);
     QFETCH(bool, throws);
+    QFETCH(int, fieldWidth);
     QLocale locale = germany;
     if (trailingZeros)
         locale.setNumberOptions(QLocale::IncludeTrailingZeroesAfterDot);
@@ -687,11 +701,12 @@ void tst_QFormat::pastQtsLimit()
 
     if (!throws) {
         // Qt's own text for a precision it can handle: no longer changes past 1100.
-        QCOMPARE(QString(marrow.arg(value, 6, format, precision, QLatin1Char('0'))),
-                 text.arg(value, 6, format, 5000, QLatin1Char('0')));
+        QCOMPARE(QString(marrow.arg(value, fieldWidth, format, precision, QLatin1Char('0'))),
+                 text.arg(value, fieldWidth, format, 5000, QLatin1Char('0')));
     } else {
         try {
-            const QString result = marrow.arg(value, 6, format, precision, QLatin1Char('0'));
+            const QString result
+                = marrow.arg(value, fieldWidth, format, precision, QLatin1Char('0'));
             QFAIL(qPrintable(
                 QStringLiteral("no exception, a text of %1 characters").arg(result.size())));
         } catch (const std::bad_alloc &) {
