@@ -5,6 +5,7 @@
 #include <QtCore/QLocale>
 #include <QtCore/QtNumeric>
 
+#include <cmath>
 #include <limits>
 #include <new>
 #include <utility>
@@ -20,24 +21,58 @@ int validBase(int base)
     return base >= 2 && base <= 36 ? base : 10;
 }
 
+// The first precision at which QString::arg(double) no longer returns, measured on Qt 6.4
+// and Qt 5.15 (every format, number option and place-marker kind). Qt sizes its digit buffer
+// in int, from the precision plus room for the whole part (6 digits up to 2^19, else 309),
+// and aborts, throws or writes garbage where that sum overflows; Qt 6 also aborts where the
+// precision plus the digits before the point reaches INT_MAX. Below, Qt returns its text,
+// however long.
+int firstFailingPrecision(double value, char format)
+{
+    constexpr int max = std::numeric_limits<int>::max();
+    const bool exponent = format == 'e' || format == 'E';
+    const bool significant = format == 'g' || format == 'G';
+    // Every other format character is read as 'f'.
+    const double magnitude = std::fabs(value);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    if (!qIsFinite(value) || significant)
+        return max;
+    if (exponent)
+        return max - 1;
+    // 1e5 is exact, 1e308 lies just below 10^308: from these on, 6 and 309 digits.
+    if (magnitude <= (1 << 19))
+        return magnitude >= 1e5 ? max - 6 : max - 5;
+    return magnitude > 1e308 ? max - 309 : max - 308;
+#else
+    if (exponent || significant)
+        return max - 1;
+    return magnitude > (1 << 19) ? max - 309 : max - 6; // nan compares false: 6
+#endif
+}
+
 // Digits enough for the exact decimal expansion of every double (at most 767 significant
-// digits, 1074 after the point): beyond them 'g' strips what it adds, and inf and nan
-// ignore the precision, so capping changes no text.
+// digits, 1074 after the point).
 constexpr int kCompletePrecision = 1100;
 
-// QString::arg() sizes its digit buffer in int; a precision within this of INT_MAX
-// overflows it and aborts. Such a text (2^31 characters) cannot be allocated anyway.
-constexpr int kPrecisionHeadroom = 1024;
-
-int boundedPrecision(double value, char format, int precision)
+// Where Qt would fail: if the text no longer depends on the precision ('g' without trailing
+// zeros, inf and nan, a template without markers), it is Qt's text for any precision past
+// the digits of a double; otherwise it has more than 2^31 characters, and that cannot be
+// held any more than any other text too long to allocate. Compared unpadded: a field of
+// zeros could hide the zeros the precision adds.
+QString argPastQtsLimit(const QString &text, double value, int fieldWidth, char format,
+                        const QChar &fill)
 {
-    if (precision <= kCompletePrecision)
-        return precision;
-    if (format == 'g' || format == 'G' || !qIsFinite(value))
-        return kCompletePrecision;
-    if (precision > std::numeric_limits<int>::max() - kPrecisionHeadroom)
+    if (text.arg(value, 0, format, kCompletePrecision)
+        != text.arg(value, 0, format, kCompletePrecision + 1))
         throw std::bad_alloc();
-    return precision;
+    return text.arg(value, fieldWidth, format, kCompletePrecision, fill);
+}
+
+// Every integer overload: the value reaches QString::arg() with its own type.
+template<typename Integer>
+QFormat integerArg(const QString &text, Integer value, int fieldWidth, int base, const QChar &fill)
+{
+    return QFormat(text.arg(value, fieldWidth, validBase(base), fill), true);
 }
 
 constexpr QChar space = QLatin1Char(' '); // no initialisation at load
@@ -58,12 +93,7 @@ QFormat::QFormat(const QFormat &other) = default;
 
 QFormat::~QFormat() = default;
 
-QFormat &QFormat::operator=(const QFormat &other)
-{
-    if (this != &other)
-        m_template = other.m_template;
-    return *this;
-}
+QFormat &QFormat::operator=(const QFormat &other) = default;
 
 QFormat::operator QString() const
 {
@@ -77,50 +107,50 @@ QFormat::operator std::wstring() const
 
 QFormat QFormat::arg(long long value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(unsigned long long value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(long value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(unsigned long value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(int value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(unsigned int value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(short value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(unsigned short value, int fieldWidth, int base, const QChar &fill) const
 {
-    return QFormat(m_template.arg(value, fieldWidth, validBase(base), fill), true);
+    return integerArg(m_template, value, fieldWidth, base, fill);
 }
 
 QFormat QFormat::arg(double value, int fieldWidth, char format, int precision,
                      const QChar &fill) const
 {
-    return QFormat(
-        m_template.arg(value, fieldWidth, format, boundedPrecision(value, format, precision), fill),
-        true);
+    if (precision >= firstFailingPrecision(value, format))
+        return QFormat(argPastQtsLimit(m_template, value, fieldWidth, format, fill), true);
+    return QFormat(m_template.arg(value, fieldWidth, format, precision, fill), true);
 }
 
 QFormat QFormat::arg(char value, int fieldWidth, const QChar &fill) const

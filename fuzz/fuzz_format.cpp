@@ -64,7 +64,7 @@ int precision(Input &in)
     const auto raw = in.take<std::int16_t>();
     switch (raw & 7) {
     case 0:
-        return INT_MAX; // 'g' and non-finite values only, see below
+        return INT_MAX; // past every limit of Qt's, see below
     case 1:
         return INT_MIN;
     case 2:
@@ -110,7 +110,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     (void)once;
 
     Input in(data, size);
-    QLocale::setDefault(locales[in.take<std::uint8_t>() % std::size(locales)]);
+    // The low bits pick the locale, the others its number options (trailing zeros, ...).
+    const auto choice = in.take<std::uint8_t>();
+    QLocale locale = locales[choice % std::size(locales)];
+    locale.setNumberOptions(QLocale::NumberOptions(int(choice / std::size(locales))));
+    QLocale::setDefault(locale);
     QString expected = in.text();
     Marrow::QFormat format(expected);
 
@@ -154,21 +158,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const auto v = in.take<double>();
             const char f = in.take<char>();
             int p = precision(in);
-            const bool capped = f == 'g' || f == 'G' || !qIsFinite(v);
-            if (p == INT_MAX && !capped) {
-                // Too many digits to hold: the allocation failure reaches the caller.
-                bool threw = false;
-                try {
-                    next = format.arg(v, width, f, p, fill);
-                } catch (const std::bad_alloc &) {
-                    threw = true;
+            if (p == INT_MAX) {
+                // Past Qt's limits: Qt's text where it stopped growing with the precision
+                // ('g' without trailing zeros, inf, nan), else too long to hold.
+                const QString complete = expected.arg(v, width, f, 1100, fill);
+                if (complete != expected.arg(v, width, f, 5000, fill)) {
+                    bool threw = false;
+                    try {
+                        next = format.arg(v, width, f, p, fill);
+                    } catch (const std::bad_alloc &) {
+                        threw = true;
+                    }
+                    check(threw && QString(format) == before);
+                    continue;
                 }
-                check(threw && QString(format) == before);
-                continue;
+                next = format.arg(v, width, f, p, fill);
+                expected = complete;
+                break;
             }
             next = format.arg(v, width, f, p, fill);
-            // Past the digits of any double, Qt's text no longer changes.
-            expected = expected.arg(v, width, f, p == INT_MAX ? 1100 : p, fill);
+            expected = expected.arg(v, width, f, p, fill);
             break;
         }
         case 9: {

@@ -2,6 +2,7 @@
 
 #include <Basalt/StringLoader.h>
 #include <support/AllocationCounter.h>
+#include <support/DefaultLocale.h>
 
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
@@ -23,7 +24,6 @@ class tst_QFormat : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
     void defaultTemplate();
     void fromText_data();
     void fromText();
@@ -46,7 +46,10 @@ private slots:
     void defaultTemplateFollowsLocale();
     void invalidBaseRendersBaseTen_data();
     void invalidBaseRendersBaseTen();
-    void hugePrecision();
+    void doubleWithNumberOptions_data();
+    void doubleWithNumberOptions();
+    void pastQtsLimit_data();
+    void pastQtsLimit();
     void time_data();
     void time();
     void dateIgnoresFormat();
@@ -63,22 +66,6 @@ private slots:
 };
 
 namespace {
-
-// Sets the default locale for one test and puts the previous one back afterwards.
-class DefaultLocale
-{
-public:
-    explicit DefaultLocale(const QLocale &locale) : m_previous(QLocale())
-    {
-        QLocale::setDefault(locale);
-    }
-    ~DefaultLocale() { QLocale::setDefault(m_previous); }
-    DefaultLocale(const DefaultLocale &) = delete;
-    DefaultLocale &operator=(const DefaultLocale &) = delete;
-
-private:
-    QLocale m_previous;
-};
 
 const QLocale germany(QLocale::German, QLocale::Germany);
 const QLocale unitedStates(QLocale::English, QLocale::UnitedStates);
@@ -165,11 +152,6 @@ QPair<QString, QString> both(const QString &text, const Arguments &a)
 } // namespace
 
 Q_DECLARE_METATYPE(Arguments)
-
-void tst_QFormat::initTestCase()
-{
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-}
 
 void tst_QFormat::defaultTemplate()
 {
@@ -404,8 +386,7 @@ void tst_QFormat::sameAsQString()
 {
     QFETCH(QString, text);
     QFETCH(Arguments, arguments);
-    const DefaultLocale locale(germany);
-    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    MARROW_USE_LOCALE(germany);
 
     const auto [ours, qts] = both(text, arguments);
     QCOMPARE(ours, qts);
@@ -439,6 +420,7 @@ void tst_QFormat::eachValueReachesItsOwnOverload()
 
 void tst_QFormat::chainsFillMarkersInOrder()
 {
+    MARROW_USE_LOCALE(unitedStates);
     const QString text = QStringLiteral("%2 files in %1, %L3 bytes");
     const QFormat format(text);
     const QFormat first = format.arg(12);
@@ -494,16 +476,16 @@ void tst_QFormat::wideStringAsQString()
 
 void tst_QFormat::defaultTemplateFollowsLocale()
 {
-    const DefaultLocale locale(germany);
-    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    MarrowTest::DefaultLocale locale(germany);
+    QVERIFY2(locale.isAsked(), qPrintable(locale.mismatch()));
     const QFormat format;
     QCOMPARE(QString(format.arg(1234567)), QStringLiteral("1.234.567"));
     QCOMPARE(QString(format.arg(1234.5)), QStringLiteral("1.234,5"));
     QCOMPARE(QString(format.arg(1234567, 0, 16)), QStringLiteral("12d687")); // L ignored
     QCOMPARE(QString(format.arg(QStringLiteral("1234567"))), QStringLiteral("1234567"));
 
-    QLocale::setDefault(unitedStates);
-    QCOMPARE(QLocale().name(), QStringLiteral("en_US"));
+    locale.set(unitedStates);
+    QVERIFY2(locale.isAsked(), qPrintable(locale.mismatch()));
     QCOMPARE(QString(format.arg(1234567)), QStringLiteral("1,234,567"));
     QCOMPARE(QString(format.arg(1234.5)), QStringLiteral("1,234.5"));
     QCOMPARE(QString(format), QStringLiteral("%L1"));
@@ -524,8 +506,7 @@ void tst_QFormat::invalidBaseRendersBaseTen_data()
 void tst_QFormat::invalidBaseRendersBaseTen()
 {
     QFETCH(int, base);
-    const DefaultLocale locale(germany);
-    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    MARROW_USE_LOCALE(germany);
     const QString text = QStringLiteral("[%1|%L2]");
     const QFormat format(text);
     const auto check = [&](auto value) {
@@ -544,41 +525,195 @@ void tst_QFormat::invalidBaseRendersBaseTen()
     QCOMPARE(QString(format), text);
 }
 
-void tst_QFormat::hugePrecision()
+void tst_QFormat::doubleWithNumberOptions_data()
 {
-    const QString text = QStringLiteral("%1");
-    const QFormat format(text);
-    // 'g' strips the zeros a large precision adds, and inf or nan take no digits: these
-    // give the same text as Qt does with any precision it can handle.
-    for (const double value : { 0.1, 5e-324, -1.7976931348623157e308 }) {
-        for (const char form : { 'g', 'G' }) {
-            const QString expected = text.arg(value, 0, form, 5000);
-            QCOMPARE(QString(format.arg(value, 0, form, 1101)), expected);
-            QCOMPARE(QString(format.arg(value, 0, form, INT_MAX)), expected);
-        }
-    }
-    for (const double value :
-         { std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() }) {
-        for (const char form : { 'e', 'f', 'x' }) {
-            QCOMPARE(QString(format.arg(value, 5, form, INT_MAX)), text.arg(value, 5, form, 5000));
-        }
-    }
-    // Below the cap, large precisions still reach Qt.
-    QCOMPARE(QString(format.arg(1.5, 0, 'f', 2000)), text.arg(1.5, 0, 'f', 2000));
-    // A text of 2^31 digits cannot be held: the allocation failure reaches the caller.
-    for (const char form : { 'e', 'E', 'f', 'x' }) {
-        for (const int precision : { INT_MAX, INT_MAX - 1000 }) {
-            bool threw = false;
-            try {
-                const QString never = format.arg(1.5, 0, form, precision);
-                QVERIFY(never.isNull()); // not reached
-            } catch (const std::bad_alloc &) {
-                threw = true;
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<char>("format");
+    QTest::addColumn<int>("precision");
+
+    const struct
+    {
+        const char *name;
+        QLocale::NumberOptions options;
+    } optionSets[] = {
+        { "trailing zeros", QLocale::IncludeTrailingZeroesAfterDot },
+        { "trailing zeros, no group, short exponent",
+          QLocale::IncludeTrailingZeroesAfterDot | QLocale::OmitGroupSeparator
+              | QLocale::OmitLeadingZeroInExponent },
+        { "no group, short exponent",
+          QLocale::OmitGroupSeparator | QLocale::OmitLeadingZeroInExponent },
+    };
+    const double values[] = { 0.1, -1.7976931348623157e308, 5e-324, 1234567.5,
+                              std::numeric_limits<double>::infinity() };
+    const QString texts[]
+        = { QStringLiteral("%1"), QStringLiteral("<%L1>"), QStringLiteral("%2 %L1 %1") };
+    for (const auto &set : optionSets) {
+        for (const QString &text : texts) {
+            for (const char format : { 'g', 'G', 'e', 'E', 'f', 'F', 'x' }) {
+                for (const double value : values) {
+                    // 1101 is just past every double's digits, where 'g' used to be cut off.
+                    for (const int precision : { 17, 1101, 70000 }) {
+                        QTest::addRow("%s, %s, %c, %s, precision %d", set.name, qPrintable(text),
+                                      format, QByteArray::number(value, 'g', 17).constData(),
+                                      precision)
+                            << int(set.options) << text << value << format << precision;
+                    }
+                }
             }
-            QVERIFY(threw);
+        }
+        // A text of a million zeros is still Qt's to return.
+        QTest::addRow("%s, <%%L1>, g, 0.1, precision 2^20", set.name)
+            << int(set.options) << QStringLiteral("<%L1>") << 0.1 << 'g' << (1 << 20);
+    }
+}
+
+void tst_QFormat::doubleWithNumberOptions()
+{
+    QFETCH(int, options);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(char, format);
+    QFETCH(int, precision);
+    QLocale locale = germany;
+    locale.setNumberOptions(QLocale::NumberOptions(options));
+    MARROW_USE_LOCALE(locale);
+
+    const QFormat marrow(text);
+    QCOMPARE(QString(marrow.arg(value, 0, format, precision)),
+             text.arg(value, 0, format, precision));
+    QCOMPARE(QString(marrow.arg(value, -9, format, precision, QLatin1Char('*'))),
+             text.arg(value, -9, format, precision, QLatin1Char('*')));
+    QCOMPARE(QString(marrow), text);
+}
+
+namespace {
+
+// The first precision at which QString::arg(double) aborts, throws or writes garbage instead
+// of returning, as measured for each Qt major.
+constexpr int intMax = std::numeric_limits<int>::max();
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+constexpr int limitE = intMax - 1;
+constexpr int limitG = intMax;
+constexpr int limitF = intMax - 5; // whole part below 10^5
+constexpr int limitFSixDigits = intMax - 6; // 10^5 to 2^19
+constexpr int limitFLarge = intMax - 308; // above 2^19, up to 10^308
+constexpr int limitFHuge = intMax - 309; // above 10^308
+constexpr int limitInf = intMax;
+constexpr int limitNanF = intMax;
+#else
+constexpr int limitE = intMax - 1;
+constexpr int limitG = intMax - 1;
+constexpr int limitF = intMax - 6;
+constexpr int limitFSixDigits = intMax - 6;
+constexpr int limitFLarge = intMax - 309;
+constexpr int limitFHuge = intMax - 309;
+constexpr int limitInf = intMax - 1;
+constexpr int limitNanF = intMax - 6;
+#endif
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+constexpr int limitInfF = intMax;
+#else
+constexpr int limitInfF = intMax - 309;
+#endif
+
+} // namespace
+
+void tst_QFormat::pastQtsLimit_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<char>("format");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<bool>("trailingZeros");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<int>("fieldWidth");
+
+    const QString plain = QStringLiteral("[%1]");
+    const QString localised = QStringLiteral("[%L1]");
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    // 'e' and 'f' always grow with the precision: 2^31 digits cannot be held.
+    QTest::newRow("e at its limit") << plain << 1.5 << 'e' << limitE << false << true << 6;
+    QTest::newRow("E at INT_MAX") << localised << -0.1 << 'E' << intMax << false << true << 6;
+    QTest::newRow("f at its limit") << plain << 1.5 << 'f' << limitF << false << true << 6;
+    QTest::newRow("F, 0, at its limit") << localised << 0.0 << 'F' << limitF << false << true << 6;
+    QTest::newRow("x, read as f, at its limit")
+        << plain << -0.1 << 'x' << limitF << false << true << 6;
+    QTest::newRow("NUL, read as f, at INT_MAX")
+        << plain << 1.5 << '\0' << intMax << false << true << 6;
+    QTest::newRow("f, 10^5, at its limit")
+        << localised << 100000.0 << 'f' << limitFSixDigits << false << true << 6;
+    QTest::newRow("f, 2^19, at its limit")
+        << plain << 524288.0 << 'f' << limitFSixDigits << false << true << 6;
+    QTest::newRow("f, 2^19 + 1, at its limit")
+        << plain << 524289.0 << 'f' << limitFLarge << false << true << 6;
+    QTest::newRow("f, 1e308, at its limit")
+        << localised << 1e308 << 'f' << limitFLarge << false << true << 6;
+    QTest::newRow("f, largest double, at its limit")
+        << plain << -1.7976931348623157e308 << 'f' << limitFHuge << false << true << 6;
+    // 'g' stops growing past the digits of a double, unless the locale pads with zeros.
+    QTest::newRow("g at its limit") << localised << 0.1 << 'g' << limitG << false << false << 6;
+    QTest::newRow("G at INT_MAX") << plain << 5e-324 << 'G' << intMax << false << false << 6;
+    QTest::newRow("g, trailing zeros, at its limit")
+        << localised << 0.1 << 'g' << limitG << true << true << 6;
+    QTest::newRow("G, trailing zeros, at INT_MAX")
+        << localised << 1e300 << 'G' << intMax << true << true << 6;
+    QTest::newRow("g, trailing zeros, %1 only")
+        << plain << 0.1 << 'g' << limitG << true << false << 6;
+    QTest::newRow("g, trailing zeros, %1 and %L1")
+        << QStringLiteral("%1 %L1") << 0.1 << 'g' << limitG << true << true << 6;
+    // Padding with zeros to the left-aligned field hides the zeros 1101 adds to 1100.
+    QTest::newRow("G, trailing zeros, in a field of zeros")
+        << localised << 1.23e260 << 'G' << intMax << true << true << -2000;
+    QTest::newRow("g in a field of zeros")
+        << localised << 1.23e260 << 'g' << intMax << false << false << -2000;
+    // inf and nan take no digits at all.
+    QTest::newRow("e, inf, at its limit")
+        << localised << inf << 'e' << limitInf << true << false << 6;
+    QTest::newRow("g, -inf, at its limit")
+        << plain << -inf << 'g' << limitInf << true << false << 6;
+    QTest::newRow("f, inf, at its limit")
+        << plain << inf << 'f' << limitInfF << false << false << 6;
+    QTest::newRow("f, nan, at its limit")
+        << localised << nan << 'f' << limitNanF << true << false << 6;
+    QTest::newRow("E, nan, at INT_MAX") << plain << nan << 'E' << intMax << false << false << 6;
+    // Without a marker there is nothing to format.
+    QTest::newRow("no marker, f at INT_MAX")
+        << QStringLiteral("none") << 1.5 << 'f' << intMax << false << false << 6;
+}
+
+void tst_QFormat::pastQtsLimit()
+{
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    QFETCH(char, format);
+    QFETCH(int, precision);
+    QFETCH(bool, trailingZeros);
+    QFETCH(bool, throws);
+    QFETCH(int, fieldWidth);
+    QLocale locale = germany;
+    if (trailingZeros)
+        locale.setNumberOptions(QLocale::IncludeTrailingZeroesAfterDot);
+    MARROW_USE_LOCALE(locale);
+    const QFormat marrow(text);
+
+    if (!throws) {
+        // Qt's own text for a precision it can handle: no longer changes past 1100.
+        QCOMPARE(QString(marrow.arg(value, fieldWidth, format, precision, QLatin1Char('0'))),
+                 text.arg(value, fieldWidth, format, 5000, QLatin1Char('0')));
+    } else {
+        try {
+            const QString result
+                = marrow.arg(value, fieldWidth, format, precision, QLatin1Char('0'));
+            QFAIL(qPrintable(
+                QStringLiteral("no exception, a text of %1 characters").arg(result.size())));
+        } catch (const std::bad_alloc &) {
+            // as for any other text too long to allocate
         }
     }
-    QCOMPARE(QString(format), text);
+    QCOMPARE(QString(marrow), text);
 }
 
 void tst_QFormat::time_data()
@@ -603,7 +738,7 @@ void tst_QFormat::time()
 {
     QFETCH(int, dateFormat);
     const auto format = Qt::DateFormat(dateFormat);
-    const DefaultLocale locale(germany);
+    MARROW_USE_LOCALE(germany);
     const QTime times[] = { QTime(9, 5, 7, 42), QTime(23, 59, 59, 999), QTime(0, 0) };
     const QFormat text(QStringLiteral("at %1."));
     for (const QTime &time : times) {
@@ -619,8 +754,7 @@ void tst_QFormat::time()
 
 void tst_QFormat::dateIgnoresFormat()
 {
-    const DefaultLocale locale(germany);
-    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    MARROW_USE_LOCALE(germany);
     const QDate date(2024, 3, 5);
     const QString expected = QLocale(germany).toString(date, QLocale::ShortFormat);
     QCOMPARE(expected, QStringLiteral("05.03.24"));
@@ -633,11 +767,13 @@ void tst_QFormat::dateIgnoresFormat()
 
 void tst_QFormat::dateFollowsLocale()
 {
-    const DefaultLocale locale(unitedStates);
+    MarrowTest::DefaultLocale locale(unitedStates);
+    QVERIFY2(locale.isAsked(), qPrintable(locale.mismatch()));
     const QDate date(2024, 3, 5);
     const QFormat format(QStringLiteral("%1"));
     QCOMPARE(QString(format.arg(date)), QStringLiteral("3/5/24"));
-    QLocale::setDefault(germany);
+    locale.set(germany);
+    QVERIFY2(locale.isAsked(), qPrintable(locale.mismatch()));
     QCOMPARE(QString(format.arg(date)), QStringLiteral("05.03.24"));
 }
 
@@ -650,8 +786,7 @@ void tst_QFormat::dateTime()
 {
     QFETCH(int, dateFormat);
     const auto format = Qt::DateFormat(dateFormat);
-    const DefaultLocale locale(germany);
-    QCOMPARE(QLocale().name(), QStringLiteral("de_DE"));
+    MARROW_USE_LOCALE(germany);
     const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9, 5), Qt::UTC);
     const QFormat text(QStringLiteral("(%1)"));
     const QString result = text.arg(value, format);
@@ -664,7 +799,7 @@ void tst_QFormat::dateTime()
 
 void tst_QFormat::dateTimeEmptyHalvesKeepTheSpace()
 {
-    const DefaultLocale locale(germany);
+    MARROW_USE_LOCALE(germany);
     const QFormat format(QStringLiteral("[%1]"));
     // A date-time with an invalid time keeps its date: the time text is empty.
     const QDateTime noTime(QDate(2024, 3, 5), QTime(25, 0), Qt::UTC);
@@ -679,7 +814,7 @@ void tst_QFormat::dateTimeEmptyHalvesKeepTheSpace()
 
 void tst_QFormat::dateTimeUsesGlobalizedArgument()
 {
-    const DefaultLocale locale(germany);
+    MARROW_USE_LOCALE(germany);
     const auto restore = qScopeGuard([] { QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%L1"); });
     const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9), Qt::UTC);
     const QFormat format(QStringLiteral("%1|%2"));
@@ -698,7 +833,7 @@ void tst_QFormat::dateTimeUsesGlobalizedArgument()
 
 void tst_QFormat::dateTimeInItsOwnTimeSpec()
 {
-    const DefaultLocale locale(germany);
+    MARROW_USE_LOCALE(germany);
     const QFormat format(QStringLiteral("%1"));
     // 00:30 on 6 March at UTC+2 is still 5 March in UTC; the text keeps the value's own view.
     const QDateTime offset(QDate(2024, 3, 6), QTime(0, 30), Qt::OffsetFromUTC, 7200);
@@ -709,7 +844,7 @@ void tst_QFormat::dateTimeInItsOwnTimeSpec()
 
 void tst_QFormat::dateTimeNeverFills()
 {
-    const DefaultLocale locale(germany);
+    MARROW_USE_LOCALE(germany);
     const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9), Qt::UTC);
     // The marker's field width is the format's only padding, and arg() never sets one.
     const QString expected = QStringLiteral("05.03.24 21:07:09");
@@ -832,7 +967,7 @@ void tst_QFormat::badInput()
 {
     QFETCH(QString, text);
     QFETCH(int, input);
-    const DefaultLocale locale(germany);
+    MARROW_USE_LOCALE(germany);
     const BadInput &bad = badInputs()[size_t(input)];
     const QFormat format(text);
     QCOMPARE(bad.ours(format), bad.expected(text));
@@ -841,7 +976,7 @@ void tst_QFormat::badInput()
 
 void tst_QFormat::sharedTextAcrossThreads()
 {
-    const DefaultLocale locale(germany);
+    MARROW_USE_LOCALE(germany);
     const QString shared = QStringLiteral("%1 of %L2 at %3");
     const QFormat byDefault;
     const QFormat templated(shared);

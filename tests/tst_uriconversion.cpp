@@ -7,6 +7,7 @@
 #include <QtTest/QtTest>
 
 #include <atomic>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <type_traits>
@@ -29,6 +30,22 @@ QByteArray textOf(const Basalt::URI &uri)
     return QByteArray::fromStdString(uri.toString());
 }
 
+// The wide text of code points as the platform holds it: UTF-32, or UTF-16 with surrogate
+// pairs where wchar_t has 16 bits.
+std::wstring wideOf(std::initializer_list<char32_t> codePoints)
+{
+    std::wstring wide;
+    for (const char32_t c : codePoints) {
+        if (sizeof(wchar_t) == 2 && c > 0xFFFF) {
+            wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
+            wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        } else {
+            wide += static_cast<wchar_t>(c);
+        }
+    }
+    return wide;
+}
+
 } // namespace
 
 class tst_UriConversion : public QObject
@@ -46,6 +63,8 @@ private slots:
     void urlsBuiltPieceByPiece();
     void wideTextOfUri_data();
     void wideTextOfUri();
+    void utf8AtEachEncodingWidth_data();
+    void utf8AtEachEncodingWidth();
     void uriIsAValue();
     void manyThreadsAtOnce();
 
@@ -298,6 +317,44 @@ void tst_UriConversion::wideTextOfUri()
     const QUrl url = UriToQUrl(uri);
     QVERIFY(url.isValid());
     QCOMPARE(url.toEncoded(), encoded);
+}
+
+// The first and last code point of each UTF-8 width, on either side of the surrogates and at
+// the end of Unicode, alone and among characters of every other width.
+void tst_UriConversion::utf8AtEachEncodingWidth_data()
+{
+    QTest::addColumn<uint>("codePoint");
+    QTest::addColumn<QByteArray>("utf8");
+
+    QTest::newRow("U+007F, last of one byte") << 0x7Fu << QByteArray("\x7F");
+    QTest::newRow("U+0080, first of two bytes") << 0x80u << QByteArray("\xC2\x80");
+    QTest::newRow("U+07FF, last of two bytes") << 0x7FFu << QByteArray("\xDF\xBF");
+    QTest::newRow("U+0800, first of three bytes") << 0x800u << QByteArray("\xE0\xA0\x80");
+    QTest::newRow("U+D7FF, before the surrogates") << 0xD7FFu << QByteArray("\xED\x9F\xBF");
+    QTest::newRow("U+E000, after the surrogates") << 0xE000u << QByteArray("\xEE\x80\x80");
+    QTest::newRow("U+FFFF, last of three bytes") << 0xFFFFu << QByteArray("\xEF\xBF\xBF");
+    QTest::newRow("U+10000, first of four bytes") << 0x10000u << QByteArray("\xF0\x90\x80\x80");
+    QTest::newRow("U+10FFFF, last code point") << 0x10FFFFu << QByteArray("\xF4\x8F\xBF\xBF");
+}
+
+void tst_UriConversion::utf8AtEachEncodingWidth()
+{
+    QFETCH(uint, codePoint);
+    QFETCH(QByteArray, utf8);
+    const char32_t c = codePoint;
+
+    QCOMPARE(textOf(Basalt::URI(wideOf({ c }), true)), utf8);
+    QCOMPARE(textOf(Basalt::URI(wideOf({ c, c }), false)), utf8 + utf8);
+
+    // Among ASCII, two-, three- and four-byte characters: U+00E9, U+20AC, U+1F600.
+    const Basalt::URI mixed(wideOf({ 'a', c, 0xE9, c, 0x20AC, 0x1F600, c, 'z' }), true);
+    const QByteArray expected
+        = "a" + utf8 + "\xC3\xA9" + utf8 + "\xE2\x82\xAC\xF0\x9F\x98\x80" + utf8 + "z";
+    QCOMPARE(textOf(mixed), expected);
+    // The way into QUrl reads it back as the same characters.
+    QCOMPARE(
+        QString::fromStdString(mixed.toString()),
+        QString::fromUcs4(std::u32string({ 'a', c, 0xE9, c, 0x20AC, 0x1F600, c, 'z' }).c_str()));
 }
 
 void tst_UriConversion::uriIsAValue()
