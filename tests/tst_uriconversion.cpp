@@ -6,6 +6,8 @@
 #include <QtCore/QUrl>
 #include <QtTest/QtTest>
 
+#include <support/WideText.h>
+
 #include <atomic>
 #include <initializer_list>
 #include <string>
@@ -30,21 +32,7 @@ QByteArray textOf(const Basalt::URI &uri)
     return QByteArray::fromStdString(uri.toString());
 }
 
-// The wide text of code points as the platform holds it: UTF-32, or UTF-16 with surrogate
-// pairs where wchar_t has 16 bits.
-std::wstring wideOf(std::initializer_list<char32_t> codePoints)
-{
-    std::wstring wide;
-    for (const char32_t c : codePoints) {
-        if (sizeof(wchar_t) == 2 && c > 0xFFFF) {
-            wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            wide += static_cast<wchar_t>(c);
-        }
-    }
-    return wide;
-}
+using MarrowTest::wideOf;
 
 } // namespace
 

@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtTest/QtTest>
 
+#include "VersionTable.h"
+
 #include <windows.h>
 
 #include <vector>
@@ -70,22 +72,7 @@ const void *tst_VersionInfo::value(const QString &path, UINT *size) const
 
 void tst_VersionInfo::fixedPart_data()
 {
-    QTest::addColumn<int>("index");
-    QTest::addColumn<quint32>("expected");
-    // Index of the DWORD in VS_FIXEDFILEINFO, and its value.
-    QTest::newRow("signature") << 0 << 0xFEEF04BDu;
-    QTest::newRow("structure version") << 1 << 0x00010000u;
-    QTest::newRow("file version 3.1") << 2 << ((3u << 16) | 1u);
-    QTest::newRow("file version 0.11157") << 3 << ((0u << 16) | 11157u);
-    QTest::newRow("product version 3.1") << 4 << ((3u << 16) | 1u);
-    QTest::newRow("product version 0.11157") << 5 << ((0u << 16) | 11157u);
-    QTest::newRow("flags mask") << 6 << 0x3Fu;
-    QTest::newRow("no flags") << 7 << 0u;
-    QTest::newRow("32-bit Windows") << 8 << quint32(VOS__WINDOWS32);
-    QTest::newRow("dynamic-link library") << 9 << quint32(VFT_DLL);
-    QTest::newRow("no subtype") << 10 << quint32(VFT2_UNKNOWN);
-    QTest::newRow("no date, high part") << 11 << 0u;
-    QTest::newRow("no date, low part") << 12 << 0u;
+    MarrowTest::addFixedVersionRows();
 }
 
 void tst_VersionInfo::fixedPart()
@@ -102,21 +89,7 @@ void tst_VersionInfo::fixedPart()
 
 void tst_VersionInfo::strings_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("expected");
-    const auto row = [](const char *key, const char *expected) {
-        QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(expected);
-    };
-    row("Comments", "");
-    row("FileDescription", "Marrow Dynamic Link Library");
-    row("FileVersion", "3,1,0,11157");
-    row("InternalName", "Marrow");
-    row("LegalTrademarks", "");
-    row("OriginalFilename", "Marrow.31.dll");
-    row("PrivateBuild", "");
-    row("ProductName", "Marrow Dynamic Link Library");
-    row("ProductVersion", "3,1,0,11157");
-    row("SpecialBuild", "");
+    MarrowTest::addVersionStringRows();
 }
 
 void tst_VersionInfo::strings()

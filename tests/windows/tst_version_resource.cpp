@@ -6,6 +6,8 @@
 #include <QtCore/QtEndian>
 #include <QtTest/QtTest>
 
+#include "VersionTable.h"
+
 #include <algorithm>
 
 namespace {
@@ -242,19 +244,7 @@ void tst_VersionResource::oneVersionResource()
 
 void tst_VersionResource::fixedPart_data()
 {
-    // Index of the DWORD in VS_FIXEDFILEINFO, and its value.
-    QTest::addColumn<int>("index");
-    QTest::addColumn<quint32>("expected");
-    QTest::newRow("signature") << 0 << 0xFEEF04BDu;
-    QTest::newRow("structure version") << 1 << 0x00010000u;
-    QTest::newRow("file version 3.1") << 2 << ((3u << 16) | 1u);
-    QTest::newRow("file version 0.11157") << 3 << ((0u << 16) | 11157u);
-    QTest::newRow("product version 3.1") << 4 << ((3u << 16) | 1u);
-    QTest::newRow("product version 0.11157") << 5 << ((0u << 16) | 11157u);
-    QTest::newRow("no flags") << 7 << 0u;
-    QTest::newRow("32-bit Windows") << 8 << 0x00000004u; // VOS__WINDOWS32
-    QTest::newRow("dynamic-link library") << 9 << 0x00000002u; // VFT_DLL
-    QTest::newRow("no subtype") << 10 << 0u;
+    MarrowTest::addFixedVersionRows();
 }
 
 void tst_VersionResource::fixedPart()
@@ -267,21 +257,7 @@ void tst_VersionResource::fixedPart()
 
 void tst_VersionResource::strings_data()
 {
-    QTest::addColumn<QString>("key");
-    QTest::addColumn<QString>("expected");
-    const auto row = [](const char *key, const char *expected) {
-        QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(expected);
-    };
-    row("Comments", "");
-    row("FileDescription", "Marrow Dynamic Link Library");
-    row("FileVersion", "3,1,0,11157");
-    row("InternalName", "Marrow");
-    row("LegalTrademarks", "");
-    row("OriginalFilename", "Marrow.31.dll");
-    row("PrivateBuild", "");
-    row("ProductName", "Marrow Dynamic Link Library");
-    row("ProductVersion", "3,1,0,11157");
-    row("SpecialBuild", "");
+    MarrowTest::addVersionStringRows();
 }
 
 void tst_VersionResource::strings()

@@ -7,26 +7,15 @@
 #include <QtCore/QString>
 #include <QtTest/QtTest>
 
+#include <support/WideText.h>
+
 #include <string>
 
 using Marrow::QFormat;
 
 namespace {
 
-// The wide text of the code points, in the encoding of this platform's wchar_t.
-std::wstring wideOf(const std::u32string &codePoints)
-{
-    std::wstring wide;
-    for (const char32_t c : codePoints) {
-        if (sizeof(wchar_t) == 2 && c > 0xFFFF) {
-            wide += static_cast<wchar_t>(0xD800 + ((c - 0x10000) >> 10));
-            wide += static_cast<wchar_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-        } else {
-            wide += static_cast<wchar_t>(c);
-        }
-    }
-    return wide;
-}
+using MarrowTest::wideOf;
 
 QString stringOf(const std::u32string &codePoints)
 {
