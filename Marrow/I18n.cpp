@@ -3,6 +3,8 @@
 #include <QtCore/QLocale>
 #include <QtCore/QStringView>
 
+#include <array>
+#include <cfloat>
 #include <limits>
 #include <type_traits>
 
@@ -27,41 +29,259 @@ using Wide = std::conditional_t<
     return symbol.size() == 1 && symbol.at(0) == QLatin1Char(ascii);
 }
 
-// An optional ASCII sign and 1 to maxDigits ASCII digits, nothing else.
-struct PlainDigits
+// A locale symbol that is one UTF-16 unit, else 0.
+[[maybe_unused]] char16_t singleUnit(QChar symbol)
 {
-    char sign = 0;
+    return symbol.unicode();
+}
+
+[[maybe_unused]] char16_t singleUnit(const QString &symbol)
+{
+    return symbol.size() == 1 ? char16_t(symbol.at(0).unicode()) : char16_t(0);
+}
+
+// A number read as a sign and a magnitude: by the direct base-10 reading (with the count of
+// digits after the decimal point) and by the reading in other bases.
+struct Reading
+{
+    bool negative = false;
     quint64 magnitude = 0;
 };
 
-bool readPlainDigits(const QString &text, int maxDigits, PlainDigits *digits)
+// What the direct base-10 reading knows of a locale's notation: the symbols it takes, each
+// one UTF-16 unit. A symbol left 0 is not taken, and a text with it goes to QLocale.
+struct Notation
+{
+    bool asciiDigits = false; // '0' to '9'
+    char16_t zero = 0; // the locale's own zero, where it is not '0'; its nine follows it
+    char16_t group = 0; // only where QLocale groups by threes, the first group 1 to 3 digits
+    char16_t decimal = 0;
+    std::array<char16_t, 2> minus{};
+    std::array<char16_t, 2> plus{};
+    bool rejectTrailingZeros = false; // QLocale::RejectTrailingZeroesAfterDot
+};
+
+bool isOneOf(char16_t c, const std::array<char16_t, 2> &symbols)
+{
+    return c != 0 && (c == symbols[0] || c == symbols[1]);
+}
+
+int digitOf(char16_t c, const Notation &notation)
+{
+    if (notation.asciiDigits && c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (notation.zero != 0 && c >= notation.zero && c <= notation.zero + 9)
+        return c - notation.zero;
+    return -1;
+}
+
+// The text exactly as [sign] digits [decimal point digits], the integer digits either plain or
+// in groups of three after a first group of one to three; nothing else, no white space. At most
+// maxSignificant digits from the first nonzero one, and (with a decimal point) 1 to
+// maxDecimals digits after it, counted in *decimals. False leaves the text to QLocale.
+bool readNotation(const QString &text, const Notation &notation, int maxSignificant,
+                  int maxDecimals, Reading *reading, int *decimals)
 {
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
-    if (it != end && (*it == QLatin1Char('-') || *it == QLatin1Char('+')))
-        digits->sign = char((it++)->unicode());
-    if (it == end || end - it > maxDigits)
+    if (it == end)
         return false;
+    if (isOneOf(it->unicode(), notation.minus)) {
+        reading->negative = true;
+        ++it;
+    } else if (isOneOf(it->unicode(), notation.plus)) {
+        ++it;
+    }
     quint64 magnitude = 0;
+    int significant = 0;
+    const auto addDigit = [&](int digit) {
+        if ((magnitude != 0 || digit != 0) && ++significant > maxSignificant)
+            return false;
+        magnitude = magnitude * 10 + quint64(digit);
+        return true;
+    };
+    int inGroup = 0; // digits since the start or the last group separator
+    bool grouped = false;
     for (; it != end; ++it) {
         const char16_t c = it->unicode();
-        if (c < u'0' || c > u'9')
+        const int digit = digitOf(c, notation);
+        if (digit >= 0) {
+            if (!addDigit(digit))
+                return false;
+            ++inGroup;
+            continue;
+        }
+        if (c == 0 || c != notation.group)
+            break;
+        if (inGroup == 0 || inGroup > 3 || (grouped && inGroup != 3))
             return false;
-        magnitude = magnitude * 10 + (c - u'0');
+        grouped = true;
+        inGroup = 0;
     }
-    digits->magnitude = magnitude;
-    return true;
+    if (inGroup == 0 || (grouped && inGroup != 3))
+        return false;
+    *decimals = 0;
+    if (it != end && maxDecimals > 0 && notation.decimal != 0 && it->unicode() == notation.decimal) {
+        int last = -1;
+        for (++it; it != end; ++it) {
+            last = digitOf(it->unicode(), notation);
+            if (last < 0 || !addDigit(last) || ++*decimals > maxDecimals)
+                return false;
+        }
+        if (last < 0 || (notation.rejectTrailingZeros && last == 0))
+            return false;
+    }
+    reading->magnitude = magnitude;
+    return it == end;
 }
 
-// Whether such a text means in the locale exactly what it means in C: ASCII digits are the
-// locale's digits and its sign is the locale's sign. Read from the locale at every call.
-bool meansWhatItSays(const QLocale &locale, const PlainDigits &digits)
+// Whether QLocale reads the text as the integer (toLongLong) and the real (toDouble) given.
+bool qlocaleReads(const QLocale &locale, const QString &text, qlonglong integer, double real)
+{
+    bool integerOk = false;
+    bool realOk = false;
+    return locale.toLongLong(text, &integerOk) == integer && integerOk
+        && locale.toDouble(text, &realOk) == real && realOk;
+}
+
+bool qlocaleReadsReal(const QLocale &locale, const QString &text, double real)
+{
+    bool ok = false;
+    return locale.toDouble(text, &ok) == real && ok;
+}
+
+// The notation's spelling of a pattern: digits in the digit set of zero, 'g' the group
+// separator, 'd' the decimal point, 's' the sign.
+QString spell(const char *pattern, char16_t zero, const Notation &notation, char16_t sign = 0)
+{
+    QString text;
+    for (const char *c = pattern; *c; ++c) {
+        if (*c >= '0' && *c <= '9')
+            text += QChar(char16_t(zero + (*c - '0')));
+        else if (*c == 'g')
+            text += QChar(notation.group);
+        else if (*c == 'd')
+            text += QChar(notation.decimal);
+        else
+            text += QChar(sign);
+    }
+    return text;
+}
+
+// The notation of a locale, each symbol taken only once QLocale has read it in the part of a
+// number where the direct reading takes it, as the direct reading would.
+Notation notationOf(const QLocale &locale)
+{
+    Notation n;
+    n.rejectTrailingZeros = locale.numberOptions() & QLocale::RejectTrailingZeroesAfterDot;
+    n.asciiDigits = qlocaleReads(locale, QStringLiteral("9876543210"), 9876543210LL, 9876543210.0);
+    const char16_t zero = singleUnit(locale.zeroDigit());
+    if (zero != u'0' && zero != 0 && zero <= 0xfff6 && !QChar::isSurrogate(char32_t(zero) + 9)
+        && !QChar::isSurrogate(zero)) {
+        // Every digit of the locale, and mixed with ASCII digits where those count too.
+        const bool own = qlocaleReads(locale, spell("9876543210", zero, n), 9876543210LL,
+                                      9876543210.0);
+        const bool mixed = !n.asciiDigits
+            || qlocaleReads(locale, QStringLiteral("1") + spell("2", zero, n), 12, 12.0);
+        if (own && mixed)
+            n.zero = zero;
+    }
+    const char16_t probeZero = n.asciiDigits ? u'0' : n.zero;
+    if (probeZero == 0)
+        return n;
+
+    const char16_t decimal = singleUnit(locale.decimalPoint());
+    if (decimal != 0 && digitOf(decimal, n) < 0) {
+        n.decimal = decimal;
+        if (!qlocaleReadsReal(locale, spell("12d25", probeZero, n), 12.25)
+            || !qlocaleReadsReal(locale, spell("0d5", probeZero, n), 0.5))
+            n.decimal = 0;
+    }
+    const auto signIf = [&](char16_t sign, int value) -> char16_t {
+        if (sign == 0 || digitOf(sign, n) >= 0 || sign == n.decimal)
+            return 0;
+        if (!qlocaleReads(locale, spell("s12", probeZero, n, sign), value * 12, value * 12.0))
+            return 0;
+        if (n.decimal != 0 && !qlocaleReadsReal(locale, spell("s0d5", probeZero, n, sign), value * 0.5))
+            return 0;
+        return sign;
+    };
+    const char16_t minus = singleUnit(locale.negativeSign());
+    const char16_t plus = singleUnit(locale.positiveSign());
+    n.minus = { signIf(minus, -1), minus == u'-' ? char16_t(0) : signIf(u'-', -1) };
+    n.plus = { signIf(plus, 1), plus == u'+' ? char16_t(0) : signIf(u'+', 1) };
+
+    const char16_t group = singleUnit(locale.groupSeparator());
+    if (!(locale.numberOptions() & QLocale::RejectGroupSeparator) && group != 0
+        && digitOf(group, n) < 0 && group != n.decimal && !isOneOf(group, n.minus)
+        && !isOneOf(group, n.plus)) {
+        n.group = group;
+        struct Probe
+        {
+            const char *pattern;
+            qlonglong value;
+        };
+        for (const Probe &probe : { Probe{ "1g234", 1234 }, Probe{ "12g345", 12345 },
+                                    Probe{ "123g456", 123456 }, Probe{ "1g234g567", 1234567 },
+                                    Probe{ "123g456g789", 123456789 }, Probe{ "0g012", 12 },
+                                    Probe{ "000g000g001", 1 } }) {
+            if (!qlocaleReads(locale, spell(probe.pattern, probeZero, n), probe.value,
+                              double(probe.value)))
+                n.group = 0;
+        }
+        for (const char16_t sign : n.minus) {
+            if (sign != 0 && !qlocaleReads(locale, spell("s1g234", probeZero, n, sign), -1234, -1234.0))
+                n.group = 0;
+        }
+        if (n.decimal != 0 && !qlocaleReadsReal(locale, spell("12g345d5", probeZero, n), 12345.5))
+            n.group = 0;
+    }
+    return n;
+}
+
+// Whether the locale's numbers come from the system locale, whose symbols the system may
+// change under an equal QLocale.
+bool followsSystem(const QLocale &locale)
+{
+    const QLocale system = QLocale::system();
+    QLocale same = locale;
+    same.setNumberOptions(system.numberOptions());
+    return same == system;
+}
+
+// The notation of the default locale, memoized per thread (see the header). Null for the
+// system locale.
+const Notation *defaultNotation(const QLocale &locale)
+{
+    struct Memo
+    {
+        QLocale locale;
+        bool valid = false;
+        bool system = false;
+        Notation notation;
+    };
+    thread_local Memo memo;
+    if (!memo.valid || !(memo.locale == locale)) {
+        memo.valid = false;
+        memo.system = followsSystem(locale);
+        memo.notation = memo.system ? Notation() : notationOf(locale);
+        memo.locale = locale;
+        memo.valid = true;
+    }
+    return memo.system ? nullptr : &memo.notation;
+}
+
+// For the system locale, only an ASCII sign and ASCII digits, checked against its symbols as
+// they are at the call.
+const Notation kPlainAscii = { true, 0, 0, 0, { u'-', 0 }, { u'+', 0 }, false };
+
+bool systemAgrees(const QLocale &locale, const QString &text)
 {
     if (!isAscii(locale.zeroDigit(), '0'))
         return false;
-    if (digits.sign == '-')
+    if (text.at(0) == QLatin1Char('-'))
         return isAscii(locale.negativeSign(), '-');
-    if (digits.sign == '+')
+    if (text.at(0) == QLatin1Char('+'))
         return isAscii(locale.positiveSign(), '+');
     return true;
 }
@@ -69,28 +289,45 @@ bool meansWhatItSays(const QLocale &locale, const PlainDigits &digits)
 // The answer for the texts whose reading is certain; false sends the text to QLocale.
 template<typename T> bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
 {
-    PlainDigits digits;
-    if (!readPlainDigits(text, std::numeric_limits<quint64>::digits10, &digits))
+    const Notation *notation = defaultNotation(locale);
+    Reading reading;
+    int decimals = 0;
+    if (!readNotation(text, notation ? *notation : kPlainAscii,
+                      std::numeric_limits<quint64>::digits10, 0, &reading, &decimals))
         return false;
-    if (std::is_unsigned_v<T> && digits.sign == '-')
+    if (std::is_unsigned_v<T> && reading.negative)
         return false;
-    const quint64 limit = digits.sign == '-' ? quint64(std::numeric_limits<T>::max()) + 1
-                                             : quint64(std::numeric_limits<T>::max());
-    if (digits.magnitude > limit || !meansWhatItSays(locale, digits))
+    const quint64 limit = reading.negative ? quint64(std::numeric_limits<T>::max()) + 1
+                                           : quint64(std::numeric_limits<T>::max());
+    if (reading.magnitude > limit || (!notation && !systemAgrees(locale, text)))
         return false;
-    *value = digits.sign == '-' ? T(0 - digits.magnitude) : T(digits.magnitude);
+    *value = reading.negative ? T(0 - reading.magnitude) : T(reading.magnitude);
     return true;
 }
 
-// Whole numbers of up to that many digits are exact in T.
+// Up to 15 significant digits are exact in a double, and so is 10^n up to n = 22: the
+// quotient of one division is then the correctly rounded value, QLocale's. A float is that
+// double rounded once more, as QLocale rounds it. Where the floating-point unit computes in
+// a wider format (x87), the division would be rounded twice: there only whole numbers.
+constexpr std::array<double, 23> kPowersOfTen = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
+                                                  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
+                                                  1e18, 1e19, 1e20, 1e21, 1e22 };
+constexpr int kMaxDecimals = FLT_EVAL_METHOD == 0 ? 22 : 0;
+
 template<typename T> bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
 {
-    PlainDigits digits;
-    if (!readPlainDigits(text, std::numeric_limits<T>::digits10, &digits)
-        || !meansWhatItSays(locale, digits))
+    const Notation *notation = defaultNotation(locale);
+    Reading reading;
+    int decimals = 0;
+    if (!readNotation(text, notation ? *notation : kPlainAscii, 15, notation ? kMaxDecimals : 0,
+                      &reading, &decimals)
+        || (!notation && !systemAgrees(locale, text)))
         return false;
-    const T magnitude = T(digits.magnitude);
-    *value = digits.sign == '-' ? -magnitude : magnitude;
+    double real = double(reading.magnitude);
+    if (decimals > 0)
+        real /= kPowersOfTen[std::size_t(decimals)];
+    *value = T(reading.negative ? -real : real);
     return true;
 }
 
@@ -129,12 +366,6 @@ bool startsWithAt(QStringView text, qsizetype i, const QString &symbol)
 }
 
 // The text read in base 0 or 2 to 36 as a sign and a 64-bit magnitude (see the header).
-struct Reading
-{
-    bool negative = false;
-    quint64 magnitude = 0;
-};
-
 bool readInBase(const QString &text, const QLocale &locale, int base, Reading *reading)
 {
     if (base != 0 && (base < 2 || base > 36))
