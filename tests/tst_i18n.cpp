@@ -490,6 +490,9 @@ void tst_I18n::reading_data()
     row("ar_EG", "int", 16, s("\u0661\u066a"), false, "0");
     row("ar_EG", "int", 16, s("\u0661\u065f"), false, "0");
     row("ar_EG", "int", 16, s("\u0669"), true, "9");
+    row("ar_EG", "int", 16, s("\u0660"), true, "0");
+    row("ar_EG", "ulonglong", 16, s("\u065f"), false, "0");
+    row("ar_EG", "ulonglong", 16, s("\u066a"), false, "0");
     row("ar_EG", "int", 0, s("\u066a"), false, "0");
     // ASCII signs where the locale's own are not ASCII (U+2212 in sv_SE, with a mark in
     // ar_EG on Qt 6), in every form of the other bases.
