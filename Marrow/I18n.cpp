@@ -77,10 +77,11 @@ int digitOf(char16_t c, const Notation &notation)
 
 // The text exactly as [sign] digits [decimal point digits], the integer digits either plain or
 // in groups of three after a first group of one to three; nothing else, no white space. At most
-// maxSignificant digits from the first nonzero one, and (with a decimal point) 1 to
-// maxDecimals digits after it, counted in *decimals. False leaves the text to QLocale.
-bool readNotation(const QString &text, const Notation &notation, int maxSignificant,
-                  int maxDecimals, Reading *reading, int *decimals)
+// maxDigits digits in all; with a decimal point, at least one after it, counted in *decimals
+// (maxDigits 0 or no decimal point in the notation: no decimal point). False leaves the text
+// to QLocale.
+bool readNotation(const QString &text, const Notation &notation, int maxDigits, bool decimal,
+                  Reading *reading, int *decimals)
 {
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
@@ -92,22 +93,19 @@ bool readNotation(const QString &text, const Notation &notation, int maxSignific
     } else if (isOneOf(it->unicode(), notation.plus)) {
         ++it;
     }
+    if (end - it > 2 * maxDigits)
+        return false; // more digits than that, whatever the separators
     quint64 magnitude = 0;
-    int significant = 0;
-    const auto addDigit = [&](int digit) {
-        if ((magnitude != 0 || digit != 0) && ++significant > maxSignificant)
-            return false;
-        magnitude = magnitude * 10 + quint64(digit);
-        return true;
-    };
+    int digits = 0;
     int inGroup = 0; // digits since the start or the last group separator
     bool grouped = false;
+    int digit = 0;
     for (; it != end; ++it) {
         const char16_t c = it->unicode();
-        const int digit = digitOf(c, notation);
+        digit = digitOf(c, notation);
         if (digit >= 0) {
-            if (!addDigit(digit))
-                return false;
+            magnitude = magnitude * 10 + quint64(digit);
+            ++digits;
             ++inGroup;
             continue;
         }
@@ -121,18 +119,20 @@ bool readNotation(const QString &text, const Notation &notation, int maxSignific
     if (inGroup == 0 || (grouped && inGroup != 3))
         return false;
     *decimals = 0;
-    if (it != end && maxDecimals > 0 && notation.decimal != 0 && it->unicode() == notation.decimal) {
-        int last = -1;
+    if (it != end && decimal && notation.decimal != 0 && it->unicode() == notation.decimal) {
         for (++it; it != end; ++it) {
-            last = digitOf(it->unicode(), notation);
-            if (last < 0 || !addDigit(last) || ++*decimals > maxDecimals)
+            digit = digitOf(it->unicode(), notation);
+            if (digit < 0)
                 return false;
+            magnitude = magnitude * 10 + quint64(digit);
+            ++digits;
+            ++*decimals;
         }
-        if (last < 0 || (notation.rejectTrailingZeros && last == 0))
+        if (*decimals == 0 || (notation.rejectTrailingZeros && digit == 0))
             return false;
     }
     reading->magnitude = magnitude;
-    return it == end;
+    return it == end && digits <= maxDigits;
 }
 
 // Whether QLocale reads the text as the integer (toLongLong) and the real (toDouble) given.
@@ -179,8 +179,8 @@ Notation notationOf(const QLocale &locale)
     if (zero != u'0' && zero != 0 && zero <= 0xfff6 && !QChar::isSurrogate(char32_t(zero) + 9)
         && !QChar::isSurrogate(zero)) {
         // Every digit of the locale, and mixed with ASCII digits where those count too.
-        const bool own = qlocaleReads(locale, spell("9876543210", zero, n), 9876543210LL,
-                                      9876543210.0);
+        const bool own
+            = qlocaleReads(locale, spell("9876543210", zero, n), 9876543210LL, 9876543210.0);
         const bool mixed = !n.asciiDigits
             || qlocaleReads(locale, QStringLiteral("1") + spell("2", zero, n), 12, 12.0);
         if (own && mixed)
@@ -202,7 +202,8 @@ Notation notationOf(const QLocale &locale)
             return 0;
         if (!qlocaleReads(locale, spell("s12", probeZero, n, sign), value * 12, value * 12.0))
             return 0;
-        if (n.decimal != 0 && !qlocaleReadsReal(locale, spell("s0d5", probeZero, n, sign), value * 0.5))
+        if (n.decimal != 0
+            && !qlocaleReadsReal(locale, spell("s0d5", probeZero, n, sign), value * 0.5))
             return 0;
         return sign;
     };
@@ -221,16 +222,17 @@ Notation notationOf(const QLocale &locale)
             const char *pattern;
             qlonglong value;
         };
-        for (const Probe &probe : { Probe{ "1g234", 1234 }, Probe{ "12g345", 12345 },
-                                    Probe{ "123g456", 123456 }, Probe{ "1g234g567", 1234567 },
-                                    Probe{ "123g456g789", 123456789 }, Probe{ "0g012", 12 },
-                                    Probe{ "000g000g001", 1 } }) {
+        for (const Probe &probe :
+             { Probe{ "1g234", 1234 }, Probe{ "12g345", 12345 }, Probe{ "123g456", 123456 },
+               Probe{ "1g234g567", 1234567 }, Probe{ "123g456g789", 123456789 },
+               Probe{ "0g012", 12 }, Probe{ "000g000g001", 1 } }) {
             if (!qlocaleReads(locale, spell(probe.pattern, probeZero, n), probe.value,
                               double(probe.value)))
                 n.group = 0;
         }
         for (const char16_t sign : n.minus) {
-            if (sign != 0 && !qlocaleReads(locale, spell("s1g234", probeZero, n, sign), -1234, -1234.0))
+            if (sign != 0
+                && !qlocaleReads(locale, spell("s1g234", probeZero, n, sign), -1234, -1234.0))
                 n.group = 0;
         }
         if (n.decimal != 0 && !qlocaleReadsReal(locale, spell("12g345d5", probeZero, n), 12345.5))
@@ -293,7 +295,7 @@ template<typename T> bool readIntegerDirectly(const QString &text, const QLocale
     Reading reading;
     int decimals = 0;
     if (!readNotation(text, notation ? *notation : kPlainAscii,
-                      std::numeric_limits<quint64>::digits10, 0, &reading, &decimals))
+                      std::numeric_limits<quint64>::digits10, false, &reading, &decimals))
         return false;
     if (std::is_unsigned_v<T> && reading.negative)
         return false;
@@ -305,23 +307,22 @@ template<typename T> bool readIntegerDirectly(const QString &text, const QLocale
     return true;
 }
 
-// Up to 15 significant digits are exact in a double, and so is 10^n up to n = 22: the
-// quotient of one division is then the correctly rounded value, QLocale's. A float is that
-// double rounded once more, as QLocale rounds it. Where the floating-point unit computes in
-// a wider format (x87), the division would be rounded twice: there only whole numbers.
-constexpr std::array<double, 23> kPowersOfTen = { 1e0,  1e1,  1e2,  1e3,  1e4,  1e5,
-                                                  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17,
-                                                  1e18, 1e19, 1e20, 1e21, 1e22 };
-constexpr int kMaxDecimals = FLT_EVAL_METHOD == 0 ? 22 : 0;
+// Up to 15 digits are exact in a double, and so is 10^n up to n = 22: the quotient of one
+// division is then the correctly rounded value, QLocale's. A float is that double rounded once
+// more, as QLocale rounds it. Where the floating-point unit computes in a wider format (x87),
+// the division would be rounded twice: there only whole numbers.
+constexpr int kRealDigits = 15;
+constexpr std::array<double, kRealDigits + 1> kPowersOfTen
+    = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
 
 template<typename T> bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
 {
     const Notation *notation = defaultNotation(locale);
     Reading reading;
     int decimals = 0;
-    if (!readNotation(text, notation ? *notation : kPlainAscii, 15, notation ? kMaxDecimals : 0,
-                      &reading, &decimals)
+    if (!readNotation(text, notation ? *notation : kPlainAscii, kRealDigits,
+                      kExactDivision && notation, &reading, &decimals)
         || (!notation && !systemAgrees(locale, text)))
         return false;
     double real = double(reading.magnitude);

@@ -98,63 +98,31 @@ Outcome read(const QByteArray &type, const QString &text, int base)
 // texts of the differential check.
 QStringList differentialTexts()
 {
-    QStringList texts = { QString(),
-                          QStringLiteral(""),
-                          QStringLiteral("0"),
-                          QStringLiteral("-0"),
-                          QStringLiteral("+0"),
-                          QStringLiteral("7"),
-                          QStringLiteral("-7"),
-                          QStringLiteral("+7"),
-                          QStringLiteral("007"),
-                          QStringLiteral("-007"),
-                          QStringLiteral("1234567"),
-                          QStringLiteral("-1234567"),
-                          QStringLiteral("+1234567"),
-                          QStringLiteral(" 12"),
-                          QStringLiteral("12 "),
-                          QStringLiteral("1,234"),
-                          QStringLiteral("1.234"),
-                          QStringLiteral("1 234"),
-                          QStringLiteral("1\u00a0234"),
-                          QStringLiteral("1\u202f234"),
-                          QStringLiteral("12,5"),
-                          QStringLiteral("12.5"),
-                          QStringLiteral("1e3"),
-                          QStringLiteral("-"),
-                          QStringLiteral("+"),
-                          QStringLiteral("--1"),
-                          QStringLiteral("+-1"),
-                          QStringLiteral("1-"),
-                          QStringLiteral("0x1f"),
-                          QStringLiteral("\u2212"
-                                         "5"),
-                          QStringLiteral("\u0663\u0664"),
-                          QStringLiteral("\u0967\u0968"),
-                          QStringLiteral("12\u200b"),
-                          QStringLiteral("1234567890123456789012"),
-                          QString::fromUcs4(U"\U0001D7CF"),
-                          QString::fromUcs4(U"\U00011137\U00011138"),
-                          QStringLiteral("1") + QChar(0xd800),
-                          // Grouped and decimal texts in the common notations.
-                          QStringLiteral("1,234,567"),
-                          QStringLiteral("1.234.567"),
-                          QStringLiteral("12,34,567"),
-                          QStringLiteral("1,234.5"),
-                          QStringLiteral("1.234,5"),
-                          QStringLiteral("-12.75"),
-                          QStringLiteral("-12,75"),
-                          QStringLiteral("12.50"),
-                          QStringLiteral("-0.0"),
-                          QStringLiteral("0.000001"),
-                          QStringLiteral("123456789012345.6"),
-                          QStringLiteral("0.1234567890123456"),
-                          QStringLiteral("9007199254740993"),
-                          QStringLiteral("1.5e3"),
-                          QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066b\u0665"),
-                          // Just past the Arabic-Indic nine and just before its zero.
-                          QStringLiteral("\u0661\u066a"),
-                          QStringLiteral("\u065f\u0661") };
+    QStringList texts
+        = { QString(), QStringLiteral(""), QStringLiteral("0"), QStringLiteral("-0"),
+            QStringLiteral("+0"), QStringLiteral("7"), QStringLiteral("-7"), QStringLiteral("+7"),
+            QStringLiteral("007"), QStringLiteral("-007"), QStringLiteral("1234567"),
+            QStringLiteral("-1234567"), QStringLiteral("+1234567"), QStringLiteral(" 12"),
+            QStringLiteral("12 "), QStringLiteral("1,234"), QStringLiteral("1.234"),
+            QStringLiteral("1 234"), QStringLiteral("1\u00a0234"), QStringLiteral("1\u202f234"),
+            QStringLiteral("12,5"), QStringLiteral("12.5"), QStringLiteral("1e3"),
+            QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("--1"), QStringLiteral("+-1"),
+            QStringLiteral("1-"), QStringLiteral("0x1f"),
+            QStringLiteral("\u2212"
+                           "5"),
+            QStringLiteral("\u0663\u0664"), QStringLiteral("\u0967\u0968"),
+            QStringLiteral("12\u200b"), QStringLiteral("1234567890123456789012"),
+            QString::fromUcs4(U"\U0001D7CF"), QString::fromUcs4(U"\U00011137\U00011138"),
+            QStringLiteral("1") + QChar(0xd800),
+            // Grouped and decimal texts in the common notations.
+            QStringLiteral("1,234,567"), QStringLiteral("1.234.567"), QStringLiteral("12,34,567"),
+            QStringLiteral("1,234.5"), QStringLiteral("1.234,5"), QStringLiteral("-12.75"),
+            QStringLiteral("-12,75"), QStringLiteral("12.50"), QStringLiteral("-0.0"),
+            QStringLiteral("0.000001"), QStringLiteral("123456789012345.6"),
+            QStringLiteral("0.1234567890123456"), QStringLiteral("9007199254740993"),
+            QStringLiteral("1.5e3"), QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066b\u0665"),
+            // Just past the Arabic-Indic nine and just before its zero.
+            QStringLiteral("\u0661\u066a"), QStringLiteral("\u065f\u0661") };
     // The range limits of every width, one beyond and one short of each.
     const auto addAround = [&texts](const QString &digits) {
         texts << digits << QLatin1Char('-') + digits << QLatin1Char('+') + digits;
@@ -211,10 +179,10 @@ QStringList notationTexts(const QLocale &locale)
     // decimal point, replaced by the decimal point or by another locale's separator.
     const QString group = QString(grouping.groupSeparator());
     const QString decimal = QString(grouping.decimalPoint());
-    const QStringList others = { QStringLiteral(","),      QStringLiteral("."),
-                                 QStringLiteral(" "),      QStringLiteral("'"),
-                                 QStringLiteral("\u00a0"), QStringLiteral("\u202f"),
-                                 QStringLiteral("\u2019"), QStringLiteral("\u066c") };
+    const QStringList others
+        = { QStringLiteral(","),      QStringLiteral("."),      QStringLiteral(" "),
+            QStringLiteral("'"),      QStringLiteral("\u00a0"), QStringLiteral("\u202f"),
+            QStringLiteral("\u2019"), QStringLiteral("\u066c") };
     for (const QString &text :
          { grouping.toString(1234567), grouping.toString(-1234.5, 'f', 2),
            grouping.toString(Q_INT64_C(123456789012)), grouping.toString(12345.125, 'f', 3) }) {
@@ -253,7 +221,8 @@ template<typename T> bool sameBits(T a, T b)
 
 // Every reading of the text by Marrow under the default locale, against QLocale's by qt;
 // report gets the name of each type that differs.
-template<typename Report> void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
+template<typename Report>
+void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
 {
     bool ok = false;
     bool qtOk = false;
@@ -691,11 +660,10 @@ void tst_I18n::sameAsQLocaleInEveryLocale()
     int mismatches = 0;
     const QLocale::NumberOptions strict = QLocale::RejectGroupSeparator
         | QLocale::RejectLeadingZeroInExponent | QLocale::RejectTrailingZeroesAfterDot;
-    const QList<QLocale::NumberOptions> everyOption = {
-        QLocale::NumberOptions(QLocale::RejectGroupSeparator),
-        QLocale::NumberOptions(QLocale::RejectLeadingZeroInExponent),
-        QLocale::NumberOptions(QLocale::RejectTrailingZeroesAfterDot), strict
-    };
+    const QList<QLocale::NumberOptions> everyOption
+        = { QLocale::NumberOptions(QLocale::RejectGroupSeparator),
+            QLocale::NumberOptions(QLocale::RejectLeadingZeroInExponent),
+            QLocale::NumberOptions(QLocale::RejectTrailingZeroesAfterDot), strict };
     QSet<QString> profiles;
     MarrowTest::DefaultLocale guard(QLocale::c());
     for (const QLocale &each : locales) {
@@ -740,8 +708,8 @@ void tst_I18n::directReadingAllocatesNothing_data()
                            << QStringLiteral("1\u202f234,5");
     QTest::newRow("sv_SE") << QStringLiteral("sv_SE") << QStringLiteral("\u22121\u00a0234")
                            << QStringLiteral("\u221212,75");
-    QTest::newRow("ar_EG") << QStringLiteral("ar_EG")
-                           << QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667")
+    QTest::newRow("ar_EG") << QStringLiteral(
+        "ar_EG") << QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667")
                            << QStringLiteral("\u0661\u0662\u066b\u0667\u0665");
     QTest::newRow("plain") << QStringLiteral("en_US") << QStringLiteral("1234567")
                            << QStringLiteral("-12");
