@@ -6,6 +6,7 @@
 #include <array>
 #include <cfloat>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 namespace Marrow {
@@ -40,8 +41,8 @@ using Wide = std::conditional_t<
     return symbol.size() == 1 ? char16_t(symbol.at(0).unicode()) : char16_t(0);
 }
 
-// A number read as a sign and a magnitude: by the direct base-10 reading (with the count of
-// digits after the decimal point) and by the reading in other bases.
+// A number read as a sign and a magnitude, by the direct base-10 reading and by the reading in
+// other bases.
 struct Reading
 {
     bool negative = false;
@@ -75,6 +76,19 @@ int digitOf(char16_t c, const Notation &notation)
     return -1;
 }
 
+// The notations take digits and, of the other ASCII characters, only these as symbols.
+bool isAsciiSymbol(char16_t c)
+{
+    return c == u',' || c == u'.' || c == u'\'' || c == u'-' || c == u'+';
+}
+
+// A symbol the direct reading may take: one UTF-16 unit, no digit, and of the ASCII
+// characters only those above (which takenByNone counts on).
+bool usableSymbol(char16_t c, const Notation &notation)
+{
+    return c != 0 && digitOf(c, notation) < 0 && (c >= 0x80 || isAsciiSymbol(c));
+}
+
 // The text exactly as [sign] digits [decimal point digits], the integer digits either plain or
 // in groups of three after a first group of one to three; nothing else, no white space. At most
 // maxDigits digits in all; with a decimal point, at least one after it, counted in *decimals
@@ -85,6 +99,7 @@ bool readNotation(const QString &text, const Notation &notation, int maxDigits, 
 {
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
+    reading->negative = false;
     if (it == end)
         return false;
     if (isOneOf(it->unicode(), notation.minus)) {
@@ -191,14 +206,14 @@ Notation notationOf(const QLocale &locale)
         return n;
 
     const char16_t decimal = singleUnit(locale.decimalPoint());
-    if (decimal != 0 && digitOf(decimal, n) < 0) {
+    if (usableSymbol(decimal, n)) {
         n.decimal = decimal;
         if (!qlocaleReadsReal(locale, spell("12d25", probeZero, n), 12.25)
             || !qlocaleReadsReal(locale, spell("0d5", probeZero, n), 0.5))
             n.decimal = 0;
     }
     const auto signIf = [&](char16_t sign, int value) -> char16_t {
-        if (sign == 0 || digitOf(sign, n) >= 0 || sign == n.decimal)
+        if (!usableSymbol(sign, n) || sign == n.decimal)
             return 0;
         if (!qlocaleReads(locale, spell("s12", probeZero, n, sign), value * 12, value * 12.0))
             return 0;
@@ -213,9 +228,8 @@ Notation notationOf(const QLocale &locale)
     n.plus = { signIf(plus, 1), plus == u'+' ? char16_t(0) : signIf(u'+', 1) };
 
     const char16_t group = singleUnit(locale.groupSeparator());
-    if (!(locale.numberOptions() & QLocale::RejectGroupSeparator) && group != 0
-        && digitOf(group, n) < 0 && group != n.decimal && !isOneOf(group, n.minus)
-        && !isOneOf(group, n.plus)) {
+    if (!(locale.numberOptions() & QLocale::RejectGroupSeparator) && usableSymbol(group, n)
+        && group != n.decimal && !isOneOf(group, n.minus) && !isOneOf(group, n.plus)) {
         n.group = group;
         struct Probe
         {
@@ -251,26 +265,33 @@ bool followsSystem(const QLocale &locale)
     return same == system;
 }
 
-// The notation of the default locale, memoized per thread (see the header). Null for the
-// system locale.
-const Notation *defaultNotation(const QLocale &locale)
+struct Memo
 {
-    struct Memo
-    {
-        QLocale locale;
-        bool valid = false;
-        bool system = false;
-        Notation notation;
-    };
-    thread_local Memo memo;
-    if (!memo.valid || !(memo.locale == locale)) {
-        memo.valid = false;
-        memo.system = followsSystem(locale);
-        memo.notation = memo.system ? Notation() : notationOf(locale);
-        memo.locale = locale;
-        memo.valid = true;
-    }
-    return memo.system ? nullptr : &memo.notation;
+    QLocale locale;
+    bool system = false;
+    Notation notation;
+};
+
+// The thread's memo, or null. A plain pointer, so that reading it costs no initialisation
+// check; the memo itself is owned by a thread-local object made with it.
+thread_local Memo *tMemo = nullptr;
+
+struct MemoOwner
+{
+    std::unique_ptr<Memo> memo;
+    ~MemoOwner() { tMemo = nullptr; }
+};
+
+// The thread's memo, made anew for the locale.
+const Memo &remember(const QLocale &locale)
+{
+    const bool system = followsSystem(locale);
+    auto fresh
+        = std::make_unique<Memo>(Memo{ locale, system, system ? Notation() : notationOf(locale) });
+    thread_local MemoOwner owner;
+    owner.memo = std::move(fresh);
+    tMemo = owner.memo.get();
+    return *tMemo;
 }
 
 // For the system locale, only an ASCII sign and ASCII digits, checked against its symbols as
@@ -288,20 +309,99 @@ bool systemAgrees(const QLocale &locale, const QString &text)
     return true;
 }
 
+// Whether no notation takes the text, told without the locale and at little cost, so that a
+// text left to QLocale costs about what QLocale does: an empty text, an ASCII character that
+// is no digit and no symbol, more than maxDigits ASCII digits, or ASCII digits whose
+// separators fit no grouping by threes followed by an optional decimal point. The grouping is
+// checked only in a text that is all ASCII (other characters may be digits).
+bool takenByNone(const QString &text, int maxDigits)
+{
+    const QChar *it = text.constData();
+    const QChar *const end = it + text.size();
+    if (it == end)
+        return true;
+    bool ascii = true;
+    if (it->unicode() >= 0x80) {
+        ascii = false;
+        ++it;
+    } else if (it->unicode() == u'-' || it->unicode() == u'+') {
+        ++it;
+    }
+    int digits = 0;
+    int run = 0; // digits since the last separator
+    int firstRun = 0; // before the first separator
+    int separators = 0;
+    char16_t first = 0; // the first separator and the last
+    char16_t last = 0;
+    bool sameBeforeLast = true; // the separators before the last all equal the first
+    bool threesBetween = true; // every run between two separators has three digits
+    for (; it != end; ++it) {
+        const char16_t c = it->unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++run;
+            ++digits;
+            continue;
+        }
+        if (c >= 0x80) {
+            ascii = false;
+            continue;
+        }
+        if (!isAsciiSymbol(c) || (ascii && run == 0))
+            return true;
+        if (separators == 0) {
+            firstRun = run;
+            first = c;
+        } else {
+            sameBeforeLast = sameBeforeLast && last == first;
+            threesBetween = threesBetween && run == 3;
+        }
+        last = c;
+        ++separators;
+        run = 0;
+    }
+    if (digits > maxDigits)
+        return true;
+    if (!ascii)
+        return false;
+    if (run == 0)
+        return true;
+    if (separators <= 1)
+        return false;
+    const bool groupsBefore = sameBeforeLast && firstRun <= 3 && threesBetween;
+    const bool allGroups = groupsBefore && last == first && run == 3;
+    const bool decimalLast = groupsBefore && last != first;
+    return !allGroups && !decimalLast;
+}
+
+// Reads the text directly with the notation of the default locale (see the header); false
+// leaves it to QLocale. The thread's memo is replaced when the default locale is another.
+template<typename Read> bool readInNotation(const QString &text, const QLocale &locale, Read read)
+{
+    const auto readWith = [&](const Memo &memo) {
+        return read(memo.system ? kPlainAscii : memo.notation, memo.system)
+            && (!memo.system || systemAgrees(locale, text));
+    };
+    const Memo *memo = tMemo;
+    return readWith(memo && memo->locale == locale ? *memo : remember(locale));
+}
+
+constexpr int kIntegerDigits = std::numeric_limits<quint64>::digits10;
+
 // The answer for the texts whose reading is certain; false sends the text to QLocale.
 template<typename T> bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
 {
-    const Notation *notation = defaultNotation(locale);
     Reading reading;
     int decimals = 0;
-    if (!readNotation(text, notation ? *notation : kPlainAscii,
-                      std::numeric_limits<quint64>::digits10, false, &reading, &decimals))
-        return false;
-    if (std::is_unsigned_v<T> && reading.negative)
-        return false;
-    const quint64 limit = reading.negative ? quint64(std::numeric_limits<T>::max()) + 1
-                                           : quint64(std::numeric_limits<T>::max());
-    if (reading.magnitude > limit || (!notation && !systemAgrees(locale, text)))
+    const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool) {
+        if (!readNotation(text, notation, kIntegerDigits, false, &reading, &decimals))
+            return false;
+        if (std::is_unsigned_v<T> && reading.negative)
+            return false;
+        const quint64 limit = reading.negative ? quint64(std::numeric_limits<T>::max()) + 1
+                                               : quint64(std::numeric_limits<T>::max());
+        return reading.magnitude <= limit;
+    });
+    if (!taken)
         return false;
     *value = reading.negative ? T(0 - reading.magnitude) : T(reading.magnitude);
     return true;
@@ -318,12 +418,13 @@ constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
 
 template<typename T> bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
 {
-    const Notation *notation = defaultNotation(locale);
     Reading reading;
     int decimals = 0;
-    if (!readNotation(text, notation ? *notation : kPlainAscii, kRealDigits,
-                      kExactDivision && notation, &reading, &decimals)
-        || (!notation && !systemAgrees(locale, text)))
+    const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool system) {
+        return readNotation(text, notation, kRealDigits, kExactDivision && !system, &reading,
+                            &decimals);
+    });
+    if (!taken)
         return false;
     double real = double(reading.magnitude);
     if (decimals > 0)
@@ -458,7 +559,7 @@ template<typename T> T readInteger(const QString &text, bool *ok, int base)
     const QLocale locale;
     if (base == 10) {
         Read value;
-        if (readIntegerDirectly(text, locale, &value)) {
+        if (!takenByNone(text, kIntegerDigits) && readIntegerDirectly(text, locale, &value)) {
             *ok = true;
             return T(value);
         }
@@ -478,7 +579,7 @@ template<typename T> T readReal(const QString &text, bool *ok)
         ok = &localOk;
     const QLocale locale;
     T value;
-    if (readRealDirectly(text, locale, &value)) {
+    if (!takenByNone(text, kRealDigits) && readRealDirectly(text, locale, &value)) {
         *ok = true;
         return value;
     }
