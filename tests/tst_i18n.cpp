@@ -602,10 +602,12 @@ void tst_I18n::followsTheDefaultLocale()
 // installed it, and the other way round.
 void tst_I18n::seesADefaultSetOnAnotherThread()
 {
-    MARROW_USE_LOCALE("de_DE");
+    MarrowTest::DefaultLocale guard(QStringLiteral("de_DE"));
+    QVERIFY2(guard.isAsked(), qPrintable(guard.mismatch()));
     const QString text = QStringLiteral("1.234");
     QCOMPARE(I18nToInt(text), 1234);
-    std::thread([] { QLocale::setDefault(QLocale(QStringLiteral("en_US"))); }).join();
+    std::thread([&guard] { guard.set(QLocale(QStringLiteral("en_US"))); }).join();
+    QVERIFY2(guard.isAsked(), qPrintable(guard.mismatch()));
     bool ok = true;
     QCOMPARE(I18nToInt(text, &ok), 0);
     QVERIFY(!ok);
@@ -622,7 +624,7 @@ void tst_I18n::seesADefaultSetOnAnotherThread()
     });
     while (step.load() != 1)
         std::this_thread::yield();
-    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    guard.set(QLocale(QStringLiteral("de_DE")));
     step = 2;
     worker.join();
     QCOMPARE(before, 1234);
