@@ -3,7 +3,10 @@
 #include <QtCore/QLocale>
 #include <QtCore/QStringView>
 
+#include <array>
+#include <cfloat>
 #include <limits>
+#include <memory>
 #include <type_traits>
 
 namespace Marrow {
@@ -27,70 +30,406 @@ using Wide = std::conditional_t<
     return symbol.size() == 1 && symbol.at(0) == QLatin1Char(ascii);
 }
 
-// An optional ASCII sign and 1 to maxDigits ASCII digits, nothing else.
-struct PlainDigits
+// A locale symbol that is one UTF-16 unit, else 0.
+[[maybe_unused]] char16_t singleUnit(QChar symbol)
 {
-    char sign = 0;
+    return symbol.unicode();
+}
+
+[[maybe_unused]] char16_t singleUnit(const QString &symbol)
+{
+    return symbol.size() == 1 ? char16_t(symbol.at(0).unicode()) : char16_t(0);
+}
+
+// A number read as a sign and a magnitude, by the direct base-10 reading and by the reading in
+// other bases.
+struct Reading
+{
+    bool negative = false;
     quint64 magnitude = 0;
 };
 
-bool readPlainDigits(const QString &text, int maxDigits, PlainDigits *digits)
+// What the direct base-10 reading knows of a locale's notation: the symbols it takes, each
+// one UTF-16 unit. A symbol left 0 is not taken, and a text with it goes to QLocale.
+struct Notation
+{
+    bool asciiDigits = false; // '0' to '9'
+    char16_t zero = 0; // the locale's own zero, where it is not '0'; its nine follows it
+    char16_t group = 0; // only where QLocale groups by threes, the first group 1 to 3 digits
+    char16_t decimal = 0;
+    std::array<char16_t, 2> minus{};
+    std::array<char16_t, 2> plus{};
+    bool rejectTrailingZeros = false; // QLocale::RejectTrailingZeroesAfterDot
+};
+
+bool isOneOf(char16_t c, const std::array<char16_t, 2> &symbols)
+{
+    return c != 0 && (c == symbols[0] || c == symbols[1]);
+}
+
+int digitOf(char16_t c, const Notation &notation)
+{
+    if (notation.asciiDigits && c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (notation.zero != 0 && c >= notation.zero && c <= notation.zero + 9)
+        return c - notation.zero;
+    return -1;
+}
+
+// The notations take digits and, of the other ASCII characters, only these as symbols.
+bool isAsciiSymbol(char16_t c)
+{
+    return c == u',' || c == u'.' || c == u'\'' || c == u'-' || c == u'+';
+}
+
+// A symbol the direct reading may take: one UTF-16 unit, no digit, and of the ASCII
+// characters only those above (which takenByNone counts on).
+bool usableSymbol(char16_t c, const Notation &notation)
+{
+    return c != 0 && digitOf(c, notation) < 0 && (c >= 0x80 || isAsciiSymbol(c));
+}
+
+// The text exactly as [sign] digits [decimal point digits], the integer digits either plain or
+// in groups of three after a first group of one to three; nothing else, no white space. At most
+// maxDigits digits in all; with a decimal point, at least one after it, counted in *decimals
+// (maxDigits 0 or no decimal point in the notation: no decimal point). False leaves the text
+// to QLocale.
+bool readNotation(const QString &text, const Notation &notation, int maxDigits, bool decimal,
+                  Reading *reading, int *decimals)
 {
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
-    if (it != end && (*it == QLatin1Char('-') || *it == QLatin1Char('+')))
-        digits->sign = char((it++)->unicode());
-    if (it == end || end - it > maxDigits)
+    reading->negative = false;
+    if (it == end)
         return false;
+    if (isOneOf(it->unicode(), notation.minus)) {
+        reading->negative = true;
+        ++it;
+    } else if (isOneOf(it->unicode(), notation.plus)) {
+        ++it;
+    }
+    if (end - it > 2 * maxDigits)
+        return false; // more digits than that, whatever the separators
     quint64 magnitude = 0;
+    int digits = 0;
+    int inGroup = 0; // digits since the start or the last group separator
+    bool grouped = false;
+    int digit = 0;
     for (; it != end; ++it) {
         const char16_t c = it->unicode();
-        if (c < u'0' || c > u'9')
+        digit = digitOf(c, notation);
+        if (digit >= 0) {
+            magnitude = magnitude * 10 + quint64(digit);
+            ++digits;
+            ++inGroup;
+            continue;
+        }
+        if (c == 0 || c != notation.group)
+            break;
+        if (inGroup == 0 || inGroup > 3 || (grouped && inGroup != 3))
             return false;
-        magnitude = magnitude * 10 + (c - u'0');
+        grouped = true;
+        inGroup = 0;
     }
-    digits->magnitude = magnitude;
-    return true;
+    if (inGroup == 0 || (grouped && inGroup != 3))
+        return false;
+    *decimals = 0;
+    if (it != end && decimal && notation.decimal != 0 && it->unicode() == notation.decimal) {
+        for (++it; it != end; ++it) {
+            digit = digitOf(it->unicode(), notation);
+            if (digit < 0)
+                return false;
+            magnitude = magnitude * 10 + quint64(digit);
+            ++digits;
+            ++*decimals;
+        }
+        if (*decimals == 0 || (notation.rejectTrailingZeros && digit == 0))
+            return false;
+    }
+    reading->magnitude = magnitude;
+    return it == end && digits <= maxDigits;
 }
 
-// Whether such a text means in the locale exactly what it means in C: ASCII digits are the
-// locale's digits and its sign is the locale's sign. Read from the locale at every call.
-bool meansWhatItSays(const QLocale &locale, const PlainDigits &digits)
+// Whether QLocale reads the text as the integer (toLongLong) and the real (toDouble) given.
+bool qlocaleReads(const QLocale &locale, const QString &text, qlonglong integer, double real)
+{
+    bool integerOk = false;
+    bool realOk = false;
+    return locale.toLongLong(text, &integerOk) == integer && integerOk
+        && locale.toDouble(text, &realOk) == real && realOk;
+}
+
+bool qlocaleReadsReal(const QLocale &locale, const QString &text, double real)
+{
+    bool ok = false;
+    return locale.toDouble(text, &ok) == real && ok;
+}
+
+// The notation's spelling of a pattern: digits in the digit set of zero, 'g' the group
+// separator, 'd' the decimal point, 's' the sign.
+QString spell(const char *pattern, char16_t zero, const Notation &notation, char16_t sign = 0)
+{
+    QString text;
+    for (const char *c = pattern; *c; ++c) {
+        if (*c >= '0' && *c <= '9')
+            text += QChar(char16_t(zero + (*c - '0')));
+        else if (*c == 'g')
+            text += QChar(notation.group);
+        else if (*c == 'd')
+            text += QChar(notation.decimal);
+        else
+            text += QChar(sign);
+    }
+    return text;
+}
+
+// The notation of a locale, each symbol taken only once QLocale has read it in the part of a
+// number where the direct reading takes it, as the direct reading would.
+Notation notationOf(const QLocale &locale)
+{
+    Notation n;
+    n.rejectTrailingZeros = locale.numberOptions() & QLocale::RejectTrailingZeroesAfterDot;
+    n.asciiDigits = qlocaleReads(locale, QStringLiteral("9876543210"), 9876543210LL, 9876543210.0);
+    const char16_t zero = singleUnit(locale.zeroDigit());
+    if (zero != u'0' && zero != 0 && zero <= 0xfff6 && !QChar::isSurrogate(char32_t(zero) + 9)
+        && !QChar::isSurrogate(zero)) {
+        // Every digit of the locale, and mixed with ASCII digits where those count too.
+        const bool own
+            = qlocaleReads(locale, spell("9876543210", zero, n), 9876543210LL, 9876543210.0);
+        const bool mixed = !n.asciiDigits
+            || qlocaleReads(locale, QStringLiteral("1") + spell("2", zero, n), 12, 12.0);
+        if (own && mixed)
+            n.zero = zero;
+    }
+    const char16_t probeZero = n.asciiDigits ? u'0' : n.zero;
+    if (probeZero == 0)
+        return n;
+
+    const char16_t decimal = singleUnit(locale.decimalPoint());
+    if (usableSymbol(decimal, n)) {
+        n.decimal = decimal;
+        if (!qlocaleReadsReal(locale, spell("12d25", probeZero, n), 12.25)
+            || !qlocaleReadsReal(locale, spell("0d5", probeZero, n), 0.5))
+            n.decimal = 0;
+    }
+    const auto signIf = [&](char16_t sign, int value) -> char16_t {
+        if (!usableSymbol(sign, n) || sign == n.decimal)
+            return 0;
+        if (!qlocaleReads(locale, spell("s12", probeZero, n, sign), value * 12, value * 12.0))
+            return 0;
+        if (n.decimal != 0
+            && !qlocaleReadsReal(locale, spell("s0d5", probeZero, n, sign), value * 0.5))
+            return 0;
+        return sign;
+    };
+    const char16_t minus = singleUnit(locale.negativeSign());
+    const char16_t plus = singleUnit(locale.positiveSign());
+    n.minus = { signIf(minus, -1), minus == u'-' ? char16_t(0) : signIf(u'-', -1) };
+    n.plus = { signIf(plus, 1), plus == u'+' ? char16_t(0) : signIf(u'+', 1) };
+
+    const char16_t group = singleUnit(locale.groupSeparator());
+    if (!(locale.numberOptions() & QLocale::RejectGroupSeparator) && usableSymbol(group, n)
+        && group != n.decimal && !isOneOf(group, n.minus) && !isOneOf(group, n.plus)) {
+        n.group = group;
+        struct Probe
+        {
+            const char *pattern;
+            qlonglong value;
+        };
+        for (const Probe &probe :
+             { Probe{ "1g234", 1234 }, Probe{ "12g345", 12345 }, Probe{ "123g456", 123456 },
+               Probe{ "1g234g567", 1234567 }, Probe{ "123g456g789", 123456789 },
+               Probe{ "0g012", 12 }, Probe{ "000g000g001", 1 } }) {
+            if (!qlocaleReads(locale, spell(probe.pattern, probeZero, n), probe.value,
+                              double(probe.value)))
+                n.group = 0;
+        }
+        for (const char16_t sign : n.minus) {
+            if (sign != 0
+                && !qlocaleReads(locale, spell("s1g234", probeZero, n, sign), -1234, -1234.0))
+                n.group = 0;
+        }
+        if (n.decimal != 0 && !qlocaleReadsReal(locale, spell("12g345d5", probeZero, n), 12345.5))
+            n.group = 0;
+    }
+    return n;
+}
+
+// Whether the locale's numbers come from the system locale, whose symbols the system may
+// change under an equal QLocale.
+bool followsSystem(const QLocale &locale)
+{
+    const QLocale system = QLocale::system();
+    QLocale same = locale;
+    same.setNumberOptions(system.numberOptions());
+    return same == system;
+}
+
+struct Memo
+{
+    QLocale locale;
+    bool system = false;
+    Notation notation;
+};
+
+// The thread's memo, or null. A plain pointer, so that reading it costs no initialisation
+// check; the memo itself is owned by a thread-local object made with it.
+thread_local Memo *tMemo = nullptr;
+
+struct MemoOwner
+{
+    std::unique_ptr<Memo> memo;
+    ~MemoOwner() { tMemo = nullptr; }
+};
+
+// The thread's memo, made anew for the locale.
+const Memo &remember(const QLocale &locale)
+{
+    const bool system = followsSystem(locale);
+    auto fresh
+        = std::make_unique<Memo>(Memo{ locale, system, system ? Notation() : notationOf(locale) });
+    thread_local MemoOwner owner;
+    owner.memo = std::move(fresh);
+    tMemo = owner.memo.get();
+    return *tMemo;
+}
+
+// For the system locale, only an ASCII sign and ASCII digits, checked against its symbols as
+// they are at the call.
+const Notation kPlainAscii = { true, 0, 0, 0, { u'-', 0 }, { u'+', 0 }, false };
+
+bool systemAgrees(const QLocale &locale, const QString &text)
 {
     if (!isAscii(locale.zeroDigit(), '0'))
         return false;
-    if (digits.sign == '-')
+    if (text.at(0) == QLatin1Char('-'))
         return isAscii(locale.negativeSign(), '-');
-    if (digits.sign == '+')
+    if (text.at(0) == QLatin1Char('+'))
         return isAscii(locale.positiveSign(), '+');
     return true;
 }
 
+// Whether no notation takes the text, told without the locale and at little cost, so that a
+// text left to QLocale costs about what QLocale does: an empty text, an ASCII character that
+// is no digit and no symbol, more than maxDigits ASCII digits, or ASCII digits whose
+// separators fit no grouping by threes followed by an optional decimal point. The grouping is
+// checked only in a text that is all ASCII (other characters may be digits).
+bool takenByNone(const QString &text, int maxDigits)
+{
+    const QChar *it = text.constData();
+    const QChar *const end = it + text.size();
+    if (it == end)
+        return true;
+    bool ascii = true;
+    if (it->unicode() >= 0x80) {
+        ascii = false;
+        ++it;
+    } else if (it->unicode() == u'-' || it->unicode() == u'+') {
+        ++it;
+    }
+    int digits = 0;
+    int run = 0; // digits since the last separator
+    int firstRun = 0; // before the first separator
+    int separators = 0;
+    char16_t first = 0; // the first separator and the last
+    char16_t last = 0;
+    bool sameBeforeLast = true; // the separators before the last all equal the first
+    bool threesBetween = true; // every run between two separators has three digits
+    for (; it != end; ++it) {
+        const char16_t c = it->unicode();
+        if (c >= u'0' && c <= u'9') {
+            ++run;
+            ++digits;
+            continue;
+        }
+        if (c >= 0x80) {
+            ascii = false;
+            continue;
+        }
+        if (!isAsciiSymbol(c) || (ascii && run == 0))
+            return true;
+        if (separators == 0) {
+            firstRun = run;
+            first = c;
+        } else {
+            sameBeforeLast = sameBeforeLast && last == first;
+            threesBetween = threesBetween && run == 3;
+        }
+        last = c;
+        ++separators;
+        run = 0;
+    }
+    if (digits > maxDigits)
+        return true;
+    if (!ascii)
+        return false;
+    if (run == 0)
+        return true;
+    if (separators <= 1)
+        return false;
+    const bool groupsBefore = sameBeforeLast && firstRun <= 3 && threesBetween;
+    const bool allGroups = groupsBefore && last == first && run == 3;
+    const bool decimalLast = groupsBefore && last != first;
+    return !allGroups && !decimalLast;
+}
+
+// Reads the text directly with the notation of the default locale (see the header); false
+// leaves it to QLocale. The thread's memo is replaced when the default locale is another.
+template<typename Read> bool readInNotation(const QString &text, const QLocale &locale, Read read)
+{
+    const auto readWith = [&](const Memo &memo) {
+        return read(memo.system ? kPlainAscii : memo.notation, memo.system)
+            && (!memo.system || systemAgrees(locale, text));
+    };
+    const Memo *memo = tMemo;
+    return readWith(memo && memo->locale == locale ? *memo : remember(locale));
+}
+
+constexpr int kIntegerDigits = std::numeric_limits<quint64>::digits10;
+
 // The answer for the texts whose reading is certain; false sends the text to QLocale.
 template<typename T> bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
 {
-    PlainDigits digits;
-    if (!readPlainDigits(text, std::numeric_limits<quint64>::digits10, &digits))
+    Reading reading;
+    int decimals = 0;
+    const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool) {
+        if (!readNotation(text, notation, kIntegerDigits, false, &reading, &decimals))
+            return false;
+        if (std::is_unsigned_v<T> && reading.negative)
+            return false;
+        const quint64 limit = reading.negative ? quint64(std::numeric_limits<T>::max()) + 1
+                                               : quint64(std::numeric_limits<T>::max());
+        return reading.magnitude <= limit;
+    });
+    if (!taken)
         return false;
-    if (std::is_unsigned_v<T> && digits.sign == '-')
-        return false;
-    const quint64 limit = digits.sign == '-' ? quint64(std::numeric_limits<T>::max()) + 1
-                                             : quint64(std::numeric_limits<T>::max());
-    if (digits.magnitude > limit || !meansWhatItSays(locale, digits))
-        return false;
-    *value = digits.sign == '-' ? T(0 - digits.magnitude) : T(digits.magnitude);
+    *value = reading.negative ? T(0 - reading.magnitude) : T(reading.magnitude);
     return true;
 }
 
-// Whole numbers of up to that many digits are exact in T.
+// Up to 15 digits are exact in a double, and so is 10^n up to n = 22: the quotient of one
+// division is then the correctly rounded value, QLocale's. A float is that double rounded once
+// more, as QLocale rounds it. Where the floating-point unit computes in a wider format (x87),
+// the division would be rounded twice: there only whole numbers.
+constexpr int kRealDigits = 15;
+constexpr std::array<double, kRealDigits + 1> kPowersOfTen
+    = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
+
 template<typename T> bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
 {
-    PlainDigits digits;
-    if (!readPlainDigits(text, std::numeric_limits<T>::digits10, &digits)
-        || !meansWhatItSays(locale, digits))
+    Reading reading;
+    int decimals = 0;
+    const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool system) {
+        return readNotation(text, notation, kRealDigits, kExactDivision && !system, &reading,
+                            &decimals);
+    });
+    if (!taken)
         return false;
-    const T magnitude = T(digits.magnitude);
-    *value = digits.sign == '-' ? -magnitude : magnitude;
+    double real = double(reading.magnitude);
+    if (decimals > 0)
+        real /= kPowersOfTen[std::size_t(decimals)];
+    *value = T(reading.negative ? -real : real);
     return true;
 }
 
@@ -129,12 +468,6 @@ bool startsWithAt(QStringView text, qsizetype i, const QString &symbol)
 }
 
 // The text read in base 0 or 2 to 36 as a sign and a 64-bit magnitude (see the header).
-struct Reading
-{
-    bool negative = false;
-    quint64 magnitude = 0;
-};
-
 bool readInBase(const QString &text, const QLocale &locale, int base, Reading *reading)
 {
     if (base != 0 && (base < 2 || base > 36))
@@ -226,7 +559,7 @@ template<typename T> T readInteger(const QString &text, bool *ok, int base)
     const QLocale locale;
     if (base == 10) {
         Read value;
-        if (readIntegerDirectly(text, locale, &value)) {
+        if (!takenByNone(text, kIntegerDigits) && readIntegerDirectly(text, locale, &value)) {
             *ok = true;
             return T(value);
         }
@@ -246,7 +579,7 @@ template<typename T> T readReal(const QString &text, bool *ok)
         ok = &localOk;
     const QLocale locale;
     T value;
-    if (readRealDirectly(text, locale, &value)) {
+    if (!takenByNone(text, kRealDigits) && readRealDirectly(text, locale, &value)) {
         *ok = true;
         return value;
     }

@@ -1,4 +1,5 @@
-// Number parsing against QLocale's own reading and against std::from_chars on the same text.
+// Number parsing against QLocale's own reading, per locale, and against std::from_chars on the
+// same text where it is ASCII.
 #include <Marrow/I18n.h>
 
 #include <QtCore/QLocale>
@@ -12,15 +13,34 @@ namespace {
 
 struct Case
 {
-    const char *name;
+    const char *name; // with the locale: "Grouped_de_DE"
     const char *locale;
     const char16_t *text;
+    bool ascii; // std::from_chars reads the same text: it gives the practical limit
 };
 
-constexpr std::array<Case, 3> kCases{ {
-    { "Plain", "en_US", u"1234567" },
-    { "Grouped", "de_DE", u"1.234.567" },
-    { "Rejected", "en_US", u"12x34567" },
+// Texts that every reading takes, whole numbers: plain and grouped in the locale's notation
+// (taken directly), then texts left to QLocale (rejected, Indian groups).
+constexpr std::array<Case, 7> kWholeCases{ {
+    { "Plain_en_US", "en_US", u"1234567", true },
+    { "Grouped_en_US", "en_US", u"1,234,567", false },
+    { "Grouped_de_DE", "de_DE", u"1.234.567", false },
+    { "Grouped_fr_FR", "fr_FR", u"1\u202f234\u202f567", false },
+    { "Grouped_ar_EG", "ar_EG", u"\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667", false },
+    { "Rejected_en_US", "en_US", u"12x34567", true },
+    { "Indian_hi_IN", "hi_IN", u"12,34,567", false },
+} };
+
+// Decimal numbers, read as double: taken directly, then left to QLocale (an exponent, more
+// digits than a double holds exactly).
+constexpr std::array<Case, 7> kDecimalCases{ {
+    { "Decimal_en_US", "en_US", u"-12.75", true },
+    { "Decimal_de_DE", "de_DE", u"3,5", false },
+    { "GroupedDecimal_de_DE", "de_DE", u"1.234,5", false },
+    { "GroupedDecimal_fr_FR", "fr_FR", u"1\u202f234,5", false },
+    { "Decimal_ar_EG", "ar_EG", u"\u0661\u0662\u066b\u0667\u0665", false },
+    { "Exponent_en_US", "en_US", u"1.5e3", true },
+    { "LongDecimal_en_US", "en_US", u"3.14159265358979323", true },
 } };
 
 template<typename T> T readMarrow(const QString &text, bool *ok)
@@ -69,20 +89,23 @@ void parse(benchmark::State &state, const Case &c)
     QLocale::setDefault(QLocale::c());
 }
 
-template<typename T> void registerType(const char *function)
+template<typename T> void registerCase(const char *function, const Case &c)
 {
-    for (const Case &c : kCases) {
-        const std::string pair = std::string(function) + c.name;
-        benchmark::RegisterBenchmark((pair + ":Marrow").c_str(), parse<T, readMarrow<T>>, c);
-        benchmark::RegisterBenchmark((pair + ":QLocale").c_str(), parse<T, readQLocale<T>>, c);
+    const std::string pair = std::string(function) + c.name;
+    benchmark::RegisterBenchmark((pair + ":Marrow").c_str(), parse<T, readMarrow<T>>, c);
+    benchmark::RegisterBenchmark((pair + ":QLocale").c_str(), parse<T, readQLocale<T>>, c);
+    if (c.ascii)
         benchmark::RegisterBenchmark((pair + ":FromChars").c_str(), parse<T, readFromChars<T>>, c);
-    }
 }
 
 const bool kRegistered = [] {
-    registerType<int>("ToInt");
-    registerType<long long>("ToLongLong");
-    registerType<double>("ToDouble");
+    for (const Case &c : kWholeCases) {
+        registerCase<int>("ToInt", c);
+        registerCase<long long>("ToLongLong", c);
+        registerCase<double>("ToDouble", c);
+    }
+    for (const Case &c : kDecimalCases)
+        registerCase<double>("ToDouble", c);
     return true;
 }();
 

@@ -1,6 +1,8 @@
-// Number parsing on fuzzed text, base and locale, for every result type. The first byte picks
-// the locale, the second the base, the third how the rest is decoded (UTF-8 or raw UTF-16,
-// which reaches unpaired surrogates). Any disagreement aborts.
+// Number parsing on fuzzed text, base, locale and number options, for every result type. The
+// first byte picks the locale, the second the base, the third how the rest is decoded (bit 0:
+// raw UTF-16, which reaches unpaired surrogates; else bit 1: each byte one symbol of the
+// locale's notation or a neighbour of it; else UTF-8) and, in bits 2 to 4, the number
+// options. Any disagreement aborts.
 #include <Marrow/I18n.h>
 
 #include <QtCore/QLocale>
@@ -64,11 +66,33 @@ template<typename T, typename Wide> void requireWidth(T value, bool ok, Wide wid
         std::abort();
 }
 
+// The text spelt in the symbols of the default locale: each byte (modulo 32) is an ASCII digit
+// (0-9), one of the locale's digits (10-19), its group separator, decimal point, minus sign,
+// plus sign, exponent, or a near miss: space, ASCII '-', '+', ',', '.', U+00A0, U+202F.
+QString spellInNotation(const char *bytes, std::size_t length)
+{
+    const QLocale locale;
+    QStringList symbols;
+    for (int digit = 0; digit < 10; ++digit)
+        symbols << QString(QLatin1Char(char('0' + digit)));
+    for (int digit = 0; digit < 10; ++digit)
+        symbols << locale.toString(digit);
+    symbols << QString(locale.groupSeparator()) << QString(locale.decimalPoint())
+            << QString(locale.negativeSign()) << QString(locale.positiveSign())
+            << locale.exponential() << QStringLiteral(" ") << QStringLiteral("-")
+            << QStringLiteral("+") << QStringLiteral(",") << QStringLiteral(".")
+            << QStringLiteral("\u00a0") << QStringLiteral("\u202f");
+    QString text;
+    for (std::size_t i = 0; i < length; ++i)
+        text += symbols.at(int(std::uint8_t(bytes[i]) % symbols.size()));
+    return text;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
-    static const std::array<QLocale, 11> locales = {
+    static const std::array<QLocale, 15> locales = {
         QLocale::c(),
         QLocale(QStringLiteral("en_US")),
         QLocale(QStringLiteral("de_DE")),
@@ -80,10 +104,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         QLocale(QStringLiteral("de_CH")),
         QLocale(QStringLiteral("bn_BD")),
         QLocale(QStringLiteral("ccp_BD")), // digits beyond the BMP (on Qt 6)
+        QLocale(QStringLiteral("es_ES")), // groups from two digits on (on Qt 6)
+        QLocale(QStringLiteral("he_IL")), // signs with a direction mark (on Qt 6)
+        QLocale(QStringLiteral("mr_IN")), // Devanagari digits, Indian groups
+        QLocale(QStringLiteral("sq_AL")),
+    };
+    static const std::array<QLocale::NumberOptions, 5> options = {
+        QLocale::NumberOptions(),
+        QLocale::NumberOptions(QLocale::RejectGroupSeparator),
+        QLocale::NumberOptions(QLocale::RejectLeadingZeroInExponent),
+        QLocale::NumberOptions(QLocale::RejectTrailingZeroesAfterDot),
+        QLocale::RejectGroupSeparator | QLocale::RejectLeadingZeroInExponent
+            | QLocale::RejectTrailingZeroesAfterDot,
     };
     if (size < 3)
         return 0;
-    QLocale::setDefault(locales[data[0] % locales.size()]);
+    QLocale locale = locales[data[0] % locales.size()];
+    if ((data[2] >> 2) % 8 < options.size())
+        locale.setNumberOptions(options[(data[2] >> 2) % 8]);
+    QLocale::setDefault(locale);
     const int base = data[1] < 16 ? 10 : int(std::int8_t(data[1])) % 40;
     const char *bytes = reinterpret_cast<const char *>(data + 3);
     const std::size_t length = size - 3;
@@ -92,6 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         // Raw UTF-16, copied since the input need not be aligned for QChar.
         own.resize(qsizetype(length / 2));
         std::memcpy(static_cast<void *>(own.data()), bytes, length / 2 * 2);
+    } else if (data[2] & 2) {
+        own = spellInNotation(bytes, length);
     } else {
         own = QString::fromUtf8(bytes, qsizetype(length));
     }

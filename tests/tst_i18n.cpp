@@ -1,10 +1,14 @@
 #include <Marrow/I18n.h>
 
 #include <QtCore/QLocale>
-#include <QtCore/QScopeGuard>
 #include <QtTest/QtTest>
 
+#include <support/AllocationCounter.h>
+#include <support/DefaultLocale.h>
+
+#include <array>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -14,15 +18,10 @@ using namespace Marrow;
 
 namespace {
 
-// Installs the locale as the default and checks that Qt did not fall back to another one.
-bool useLocale(const QString &name)
-{
-    QLocale::setDefault(QLocale(name));
-    return QLocale().name() == name;
-}
-
 template<typename T> QString render(T value)
 {
+    if (value == T(0) && std::signbit(double(value)))
+        return QStringLiteral("-0");
     if constexpr (std::is_same_v<T, float>)
         return QString::number(double(value), 'g', 9);
     else if constexpr (std::is_same_v<T, double>)
@@ -99,44 +98,31 @@ Outcome read(const QByteArray &type, const QString &text, int base)
 // texts of the differential check.
 QStringList differentialTexts()
 {
-    QStringList texts = { QString(),
-                          QStringLiteral(""),
-                          QStringLiteral("0"),
-                          QStringLiteral("-0"),
-                          QStringLiteral("+0"),
-                          QStringLiteral("7"),
-                          QStringLiteral("-7"),
-                          QStringLiteral("+7"),
-                          QStringLiteral("007"),
-                          QStringLiteral("-007"),
-                          QStringLiteral("1234567"),
-                          QStringLiteral("-1234567"),
-                          QStringLiteral("+1234567"),
-                          QStringLiteral(" 12"),
-                          QStringLiteral("12 "),
-                          QStringLiteral("1,234"),
-                          QStringLiteral("1.234"),
-                          QStringLiteral("1 234"),
-                          QStringLiteral("1\u00a0234"),
-                          QStringLiteral("1\u202f234"),
-                          QStringLiteral("12,5"),
-                          QStringLiteral("12.5"),
-                          QStringLiteral("1e3"),
-                          QStringLiteral("-"),
-                          QStringLiteral("+"),
-                          QStringLiteral("--1"),
-                          QStringLiteral("+-1"),
-                          QStringLiteral("1-"),
-                          QStringLiteral("0x1f"),
-                          QStringLiteral("\u2212"
-                                         "5"),
-                          QStringLiteral("\u0663\u0664"),
-                          QStringLiteral("\u0967\u0968"),
-                          QStringLiteral("12\u200b"),
-                          QStringLiteral("1234567890123456789012"),
-                          QString::fromUcs4(U"\U0001D7CF"),
-                          QString::fromUcs4(U"\U00011137\U00011138"),
-                          QStringLiteral("1") + QChar(0xd800) };
+    QStringList texts
+        = { QString(), QStringLiteral(""), QStringLiteral("0"), QStringLiteral("-0"),
+            QStringLiteral("+0"), QStringLiteral("7"), QStringLiteral("-7"), QStringLiteral("+7"),
+            QStringLiteral("007"), QStringLiteral("-007"), QStringLiteral("1234567"),
+            QStringLiteral("-1234567"), QStringLiteral("+1234567"), QStringLiteral(" 12"),
+            QStringLiteral("12 "), QStringLiteral("1,234"), QStringLiteral("1.234"),
+            QStringLiteral("1 234"), QStringLiteral("1\u00a0234"), QStringLiteral("1\u202f234"),
+            QStringLiteral("12,5"), QStringLiteral("12.5"), QStringLiteral("1e3"),
+            QStringLiteral("-"), QStringLiteral("+"), QStringLiteral("--1"), QStringLiteral("+-1"),
+            QStringLiteral("1-"), QStringLiteral("0x1f"),
+            QStringLiteral("\u2212"
+                           "5"),
+            QStringLiteral("\u0663\u0664"), QStringLiteral("\u0967\u0968"),
+            QStringLiteral("12\u200b"), QStringLiteral("1234567890123456789012"),
+            QString::fromUcs4(U"\U0001D7CF"), QString::fromUcs4(U"\U00011137\U00011138"),
+            QStringLiteral("1") + QChar(0xd800),
+            // Grouped and decimal texts in the common notations.
+            QStringLiteral("1,234,567"), QStringLiteral("1.234.567"), QStringLiteral("12,34,567"),
+            QStringLiteral("1,234.5"), QStringLiteral("1.234,5"), QStringLiteral("-12.75"),
+            QStringLiteral("-12,75"), QStringLiteral("12.50"), QStringLiteral("-0.0"),
+            QStringLiteral("0.000001"), QStringLiteral("123456789012345.6"),
+            QStringLiteral("0.1234567890123456"), QStringLiteral("9007199254740993"),
+            QStringLiteral("1.5e3"), QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066b\u0665"),
+            // Just past the Arabic-Indic nine and just before its zero.
+            QStringLiteral("\u0661\u066a"), QStringLiteral("\u065f\u0661") };
     // The range limits of every width, one beyond and one short of each.
     const auto addAround = [&texts](const QString &digits) {
         texts << digits << QLatin1Char('-') + digits << QLatin1Char('+') + digits;
@@ -156,9 +142,123 @@ QStringList differentialTexts()
     return texts;
 }
 
+// Texts in the locale's own notation as QLocale writes them, grouped and not, and the same
+// texts broken the ways a hand breaks them: what the direct reading takes or leaves alone.
+QStringList notationTexts(const QLocale &locale)
+{
+    QLocale grouping = locale;
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    QStringList texts;
+    const auto both = [&](const auto &write) { texts << write(grouping) << write(plain); };
+    for (const qint64 magnitude :
+         { Q_INT64_C(0), Q_INT64_C(7), Q_INT64_C(1234), Q_INT64_C(12345), Q_INT64_C(123456),
+           Q_INT64_C(1234567), Q_INT64_C(32768), Q_INT64_C(65536), Q_INT64_C(2147483648),
+           Q_INT64_C(4294967296), Q_INT64_C(999999999999999), Q_INT64_C(9007199254740993),
+           std::numeric_limits<qint64>::max() }) {
+        both([&](const QLocale &l) { return l.toString(magnitude); });
+        both([&](const QLocale &l) { return l.toString(-magnitude); });
+    }
+    both([](const QLocale &l) { return l.toString(std::numeric_limits<qint64>::min()); });
+    both([](const QLocale &l) { return l.toString(std::numeric_limits<quint64>::max()); });
+    for (const double magnitude :
+         { 0.5, 12.75, 1234.5, 1234567.25, 0.1, 0.000123, 987654321.123456, 4503599627370497.5 }) {
+        for (const int precision : { 1, 2, 6 }) {
+            both([&](const QLocale &l) { return l.toString(magnitude, 'f', precision); });
+            both([&](const QLocale &l) { return l.toString(-magnitude, 'f', precision); });
+        }
+    }
+    both([](const QLocale &l) { return l.toString(-0.0, 'f', 1); });
+    for (const double value : { 1234.5, 0.000123, 1e22 }) {
+        both([&](const QLocale &l) { return l.toString(value, 'g', 17); });
+        both([&](const QLocale &l) { return l.toString(value, 'e', 3); });
+    }
+
+    // Broken: a group separator dropped, moved one place, doubled, leading, trailing, after the
+    // decimal point, replaced by the decimal point or by another locale's separator.
+    const QString group = QString(grouping.groupSeparator());
+    const QString decimal = QString(grouping.decimalPoint());
+    const QStringList others
+        = { QStringLiteral(","),      QStringLiteral("."),      QStringLiteral(" "),
+            QStringLiteral("'"),      QStringLiteral("\u00a0"), QStringLiteral("\u202f"),
+            QStringLiteral("\u2019"), QStringLiteral("\u066c") };
+    for (const QString &text :
+         { grouping.toString(1234567), grouping.toString(-1234.5, 'f', 2),
+           grouping.toString(Q_INT64_C(123456789012)), grouping.toString(12345.125, 'f', 3) }) {
+        if (group.isEmpty())
+            break;
+        const qsizetype size = group.size();
+        for (const qsizetype at : { text.indexOf(group), text.lastIndexOf(group) }) {
+            if (at < 1)
+                continue;
+            const QString before = text.left(at);
+            const QString after = text.mid(at + size);
+            texts << before + after << before.chopped(1) + group + before.right(1) + after
+                  << before + after.left(1) + group + after.mid(1) << before + group + group + after
+                  << before + decimal + after;
+        }
+        texts << group + text << text + group << text + group + QStringLiteral("1");
+        for (const QString &other : others) {
+            if (other != group)
+                texts << QString(text).replace(group, other);
+        }
+        const qsizetype point = text.indexOf(decimal);
+        if (point > 0) {
+            texts << text.left(point + 1) + group + text.mid(point + 1)
+                  << text.left(point + 2) + group + text.mid(point + 2)
+                  << text.left(point) + group + text.mid(point);
+        }
+    }
+    texts.removeDuplicates();
+    return texts;
+}
+
 template<typename T> bool sameBits(T a, T b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every reading of the text by Marrow under the default locale, against QLocale's by qt;
+// report gets the name of each type that differs.
+template<typename Report>
+void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
+{
+    bool ok = false;
+    bool qtOk = false;
+#define MARROW_COMPARE(type, ours, theirs)                                                         \
+    do {                                                                                           \
+        const auto marrowOurs = ours;                                                              \
+        const auto marrowTheirs = theirs;                                                          \
+        if (!sameBits(marrowOurs, marrowTheirs) || ok != qtOk)                                     \
+            report(type);                                                                          \
+    } while (false)
+    MARROW_COMPARE("short", I18nToShort(text, &ok), qt.toShort(text, &qtOk));
+    MARROW_COMPARE("ushort", I18nToUShort(text, &ok), qt.toUShort(text, &qtOk));
+    MARROW_COMPARE("int", I18nToInt(text, &ok), qt.toInt(text, &qtOk));
+    MARROW_COMPARE("uint", I18nToUInt(text, &ok), qt.toUInt(text, &qtOk));
+    MARROW_COMPARE("long", I18nToLong(text, &ok), long(qt.toLongLong(text, &qtOk)));
+    MARROW_COMPARE("ulong", I18nToULong(text, &ok),
+                   static_cast<unsigned long>(qt.toULongLong(text, &qtOk)));
+    MARROW_COMPARE("longlong", I18nToLongLong(text, &ok), qt.toLongLong(text, &qtOk));
+    MARROW_COMPARE("ulonglong", I18nToULongLong(text, &ok),
+                   static_cast<unsigned long long>(qt.toULongLong(text, &qtOk)));
+    MARROW_COMPARE("float", I18nToFloat(text, &ok), qt.toFloat(text, &qtOk));
+    MARROW_COMPARE("double", I18nToDouble(text, &ok), qt.toDouble(text, &qtOk));
+#undef MARROW_COMPARE
+}
+
+// A text with everything outside printable ASCII as \uXXXX, for a failure message.
+QString escaped(const QString &text)
+{
+    QString result;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            result += c;
+        else
+            result += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+    }
+    return result;
 }
 
 } // namespace
@@ -168,26 +268,18 @@ class tst_I18n : public QObject
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup();
     void reading_data();
     void reading();
+    void defaultsReadBaseTen();
     void followsTheDefaultLocale();
+    void seesADefaultSetOnAnotherThread();
     void sameAsQLocaleInEveryLocale();
+    void directReadingAllocatesNothing_data();
+    void directReadingAllocatesNothing();
     void wideStringCopiesText_data();
     void wideStringCopiesText();
     void manyThreadsAtOnce();
 };
-
-void tst_I18n::init()
-{
-    QLocale::setDefault(QLocale::c());
-}
-
-void tst_I18n::cleanup()
-{
-    QLocale::setDefault(QLocale::c());
-}
 
 void tst_I18n::reading_data()
 {
@@ -236,6 +328,41 @@ void tst_I18n::reading_data()
         row("en_US", type, 10, s("-12"), false, "0");
         row("de_DE", type, 10, s("1,234"), false, "0");
     }
+    // Groups of three in the locale's notation, and texts that only look like them.
+    for (const char *type : { "int", "uint", "long", "longlong", "ulonglong", "float", "double" }) {
+        row("en_US", type, 10, s("1,234,567"), true, "1234567");
+        row("de_DE", type, 10, s("1.234.567"), true, "1234567");
+        row("fr_FR", type, 10, s("1\u202f234\u202f567"), true, "1234567");
+        row("ar_EG", type, 10, s("\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667"), true,
+            "1234567");
+        row("en_US", type, 10, s("0,001"), true, "1");
+        row("en_US", type, 10, s("1234,567"), false, "0");
+        row("en_US", type, 10, s("1,23,456"), false, "0");
+        row("en_US", type, 10, s("12,3456"), false, "0");
+        row("en_US", type, 10, s("1,,234"), false, "0");
+        row("en_US", type, 10, s(",123"), false, "0");
+        row("en_US", type, 10, s("123,"), false, "0");
+        row("de_DE", type, 10, s("1,234.567"), false, "0");
+        row("fr_FR", type, 10, s("1\u202f234 567"), true, "1234567");
+        row("hi_IN", type, 10, s("1,234,567"), false, "0");
+        row("hi_IN", type, 10, s("12,34,567"), true, "1234567");
+    }
+    // Decimals: the division is exact where the number is, negative zero kept.
+    row("en_US", "double", 10, s("-12.75"), true, "-12.75");
+    row("de_DE", "double", 10, s("3,5"), true, "3.5");
+    row("de_DE", "float", 10, s("3,5"), true, "3.5");
+    row("fr_FR", "double", 10, s("1\u202f234,5"), true, "1234.5");
+    row("en_US", "double", 10, s("0.1"), true, "0.10000000000000001");
+    row("en_US", "float", 10, s("0.1"), true, "0.100000001");
+    row("en_US", "double", 10, s("-0.0"), true, "-0");
+    row("en_US", "float", 10, s("-0.0"), true, "-0");
+    row("en_US", "double", 10, s("1,234.5,6"), false, "0");
+    row("en_US", "double", 10, s("1.2,345"), false, "0");
+    row("en_US", "double", 10, s("123456789012345.6"), true, "123456789012345.59");
+    row("en_US", "double", 10, s("0.0000000000000000000001"), true, "1e-22");
+    row("en_US", "double", 10, s("9007199254740993"), true, "9007199254740992");
+    row("ar_EG", "double", 10, s("\u0661\u0662\u066b\u0667\u0665"), true, "12.75");
+    row("sv_SE", "double", 10, s("\u221212,75"), true, "-12.75");
     row("de_DE", "int", 10, s("1,234"), false, "0");
     row("de_DE", "float", 10, s("1,234"), true, "1.23399997");
     row("de_DE", "double", 10, s("1,234"), true, "1.234");
@@ -328,6 +455,27 @@ void tst_I18n::reading_data()
     row("en_US", "int", 16, QString::fromUcs4(U"\U0001D7CF"), false, "0");
     row("en_US", "int", 16, s(""), false, "0");
     row("en_US", "int", 16, s("-"), false, "0");
+    // The character just past the locale's nine and just before its zero is no digit.
+    row("ar_EG", "int", 16, s("\u0661\u066a"), false, "0");
+    row("ar_EG", "int", 16, s("\u0661\u065f"), false, "0");
+    row("ar_EG", "int", 16, s("\u0669"), true, "9");
+    row("ar_EG", "int", 16, s("\u0660"), true, "0");
+    row("ar_EG", "ulonglong", 16, s("\u065f"), false, "0");
+    row("ar_EG", "ulonglong", 16, s("\u066a"), false, "0");
+    row("ar_EG", "int", 0, s("\u066a"), false, "0");
+    // ASCII signs where the locale's own are not ASCII (U+2212 in sv_SE, with a mark in
+    // ar_EG on Qt 6), in every form of the other bases.
+    row("sv_SE", "int", 16, s("-10"), true, "-16");
+    row("sv_SE", "int", 16, s("-0x10"), true, "-16");
+    row("sv_SE", "int", 0, s("-0x10"), true, "-16");
+    row("sv_SE", "int", 0, s("-010"), true, "-8");
+    row("sv_SE", "int", 0, s("-10"), true, "-10");
+    row("sv_SE", "int", 16, s("\u221210"), true, "-16");
+    row("sv_SE", "uint", 16, s("-1"), false, "0");
+    row("ar_EG", "int", 16, s("+10"), true, "16");
+    row("ar_EG", "int", 16, s("-0x10"), true, "-16");
+    row("ar_EG", "int", 0, s("+0x10"), true, "16");
+    row("ar_EG", "int", 0, s("-010"), true, "-8");
     // Localized digits: Arabic-Indic in ar_EG, ASCII digits there too.
     row("ar_EG", "int", 16, s("\u0661\u0660"), true, "16");
     row("ar_EG", "int", 8, s("\u0661\u0667"), true, "15");
@@ -360,7 +508,7 @@ void tst_I18n::reading()
         QSKIP("long is 64 bits wide here: the 32-bit wrap-around runs in the 32-bit x86 build");
     if (type.endsWith("64") && sizeof(long) != 8)
         QSKIP("long is 32 bits wide here: this row runs where long is 64 bits wide");
-    QVERIFY2(useLocale(locale), qPrintable(QLocale().name()));
+    MARROW_USE_LOCALE(locale);
 
     const Outcome outcome = read(type, text, base);
     if (QTest::currentTestFailed())
@@ -369,72 +517,244 @@ void tst_I18n::reading()
     QCOMPARE(outcome.value, value);
 }
 
+// Every overload left without its base (and ok) reads in base 10: "010" is ten there, and
+// eight, sixteen or two in the other bases it could fall back to.
+void tst_I18n::defaultsReadBaseTen()
+{
+    MARROW_USE_LOCALE("en_US");
+    const QString text = QStringLiteral("010");
+    QCOMPARE(I18nToShort(text), short(10));
+    QCOMPARE(I18nToUShort(text), ushort(10));
+    QCOMPARE(I18nToInt(text), 10);
+    QCOMPARE(I18nToUInt(text), 10u);
+    QCOMPARE(I18nToLong(text), 10L);
+    QCOMPARE(I18nToULong(text), 10UL);
+    QCOMPARE(I18nToLongLong(text), 10LL);
+    QCOMPARE(I18nToULongLong(text), 10ULL);
+    QCOMPARE(I18nToFloat(QStringLiteral("0.5")), 0.5f);
+    QCOMPARE(I18nToDouble(QStringLiteral("0.5")), 0.5);
+    bool ok = false;
+    QCOMPARE(I18nToInt(text, &ok), 10);
+    QVERIFY(ok);
+
+    short s = 0;
+    unsigned short us = 0;
+    int i = 0;
+    unsigned int ui = 0;
+    long l = 0;
+    unsigned long ul = 0;
+    long long ll = 0;
+    unsigned long long ull = 0;
+    QVERIFY(I18nToValue(text, s) && s == 10);
+    QVERIFY(I18nToValue(text, us) && us == 10);
+    QVERIFY(I18nToValue(text, i) && i == 10);
+    QVERIFY(I18nToValue(text, ui) && ui == 10);
+    QVERIFY(I18nToValue(text, l) && l == 10);
+    QVERIFY(I18nToValue(text, ul) && ul == 10);
+    QVERIFY(I18nToValue(text, ll) && ll == 10);
+    QVERIFY(I18nToValue(text, ull) && ull == 10);
+}
+
 void tst_I18n::followsTheDefaultLocale()
 {
     const QString text = QStringLiteral("1.234");
-    QVERIFY(useLocale(QStringLiteral("de_DE")));
+    MarrowTest::DefaultLocale guard(QStringLiteral("de_DE"));
+    QVERIFY2(guard.isAsked(), qPrintable(guard.mismatch()));
+    const auto use = [&guard](const QLocale &locale) {
+        guard.set(locale);
+        return guard.isAsked();
+    };
     bool ok = false;
     QCOMPARE(I18nToInt(text, &ok), 1234);
     QVERIFY(ok);
     QCOMPARE(I18nToDouble(text, &ok), 1234.0);
     QVERIFY(ok);
-    QVERIFY(useLocale(QStringLiteral("en_US")));
+    QVERIFY(use(QLocale(QStringLiteral("en_US"))));
     QCOMPARE(I18nToInt(text, &ok), 0);
     QVERIFY(!ok);
     QCOMPARE(I18nToDouble(text, &ok), 1.234);
     QVERIFY(ok);
     // Plain digits follow the new locale's digits too.
-    QVERIFY(useLocale(QStringLiteral("ar_EG")));
+    QVERIFY(use(QLocale(QStringLiteral("ar_EG"))));
     QCOMPARE(I18nToInt(QStringLiteral("\u0661\u0662"), &ok), 12);
     QVERIFY(ok);
-    QVERIFY(useLocale(QStringLiteral("en_US")));
+    QVERIFY(use(QLocale(QStringLiteral("en_US"))));
     QCOMPARE(I18nToInt(QStringLiteral("\u0661\u0662"), &ok), 0);
     QVERIFY(!ok);
+    // The same locale with other number options reads otherwise, and back again.
+    QLocale strict(QStringLiteral("de_DE"));
+    strict.setNumberOptions(QLocale::RejectGroupSeparator | QLocale::RejectTrailingZeroesAfterDot);
+    for (int round = 0; round < 2; ++round) {
+        QVERIFY(use(QLocale(QStringLiteral("de_DE"))));
+        QCOMPARE(I18nToInt(text, &ok), 1234);
+        QVERIFY(ok);
+        QCOMPARE(I18nToDouble(QStringLiteral("1,50"), &ok), 1.5);
+        QVERIFY(ok);
+        QVERIFY(use(strict));
+        QCOMPARE(I18nToInt(text, &ok), 0);
+        QVERIFY(!ok);
+        QCOMPARE(I18nToDouble(QStringLiteral("1,50"), &ok), 0.0);
+        QVERIFY(!ok);
+    }
 }
 
-// The direct answers for plain digits must be QLocale's, bit for bit, in every locale.
+// A thread that has read under one default reads under the new one once another thread has
+// installed it, and the other way round.
+void tst_I18n::seesADefaultSetOnAnotherThread()
+{
+    MarrowTest::DefaultLocale guard(QStringLiteral("de_DE"));
+    QVERIFY2(guard.isAsked(), qPrintable(guard.mismatch()));
+    const QString text = QStringLiteral("1.234");
+    QCOMPARE(I18nToInt(text), 1234);
+    std::thread([&guard] { guard.set(QLocale(QStringLiteral("en_US"))); }).join();
+    QVERIFY2(guard.isAsked(), qPrintable(guard.mismatch()));
+    bool ok = true;
+    QCOMPARE(I18nToInt(text, &ok), 0);
+    QVERIFY(!ok);
+
+    std::atomic<int> step{ 0 };
+    int before = 0;
+    int after = 0;
+    std::thread worker([&] {
+        before = I18nToInt(QStringLiteral("1,234"));
+        step = 1;
+        while (step.load() != 2)
+            std::this_thread::yield();
+        after = I18nToInt(QStringLiteral("1,234"));
+    });
+    while (step.load() != 1)
+        std::this_thread::yield();
+    guard.set(QLocale(QStringLiteral("de_DE")));
+    step = 2;
+    worker.join();
+    QCOMPARE(before, 1234);
+    QCOMPARE(after, 0);
+}
+
+// What a locale's numbers look like: the locales that give the same are read alike.
+QString notationProfile(const QLocale &locale)
+{
+    QLocale grouping = locale;
+    grouping.setNumberOptions(QLocale::DefaultNumberOptions);
+    return QStringList{ QString(locale.zeroDigit()),
+                        QString(locale.groupSeparator()),
+                        QString(locale.decimalPoint()),
+                        QString(locale.negativeSign()),
+                        QString(locale.positiveSign()),
+                        QString(locale.exponential()),
+                        grouping.toString(Q_INT64_C(-1234567890123)),
+                        grouping.toString(1234),
+                        grouping.toString(-12345.5, 'f', 1),
+                        QString::number(int(locale.numberOptions())) }
+        .join(QLatin1Char('|'));
+}
+
+// The direct answers must be QLocale's, bit for bit, in every locale: fixed texts and each
+// locale's own texts, under the default number options, and under each option that changes
+// reading for the first locale of each notation (the others write their numbers alike).
 void tst_I18n::sameAsQLocaleInEveryLocale()
 {
     const QStringList texts = differentialTexts();
-    const QList<QLocale> locales
+    QList<QLocale> locales
         = QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyCountry);
     QVERIFY(locales.size() > 100);
+    locales << QLocale::system();
     int mismatches = 0;
-    // Number options that make QLocale stricter must not change the answer either.
     const QLocale::NumberOptions strict = QLocale::RejectGroupSeparator
         | QLocale::RejectLeadingZeroInExponent | QLocale::RejectTrailingZeroesAfterDot;
+    const QList<QLocale::NumberOptions> everyOption
+        = { QLocale::NumberOptions(QLocale::RejectGroupSeparator),
+            QLocale::NumberOptions(QLocale::RejectLeadingZeroInExponent),
+            QLocale::NumberOptions(QLocale::RejectTrailingZeroesAfterDot), strict };
+    QSet<QString> profiles;
+    MarrowTest::DefaultLocale guard(QLocale::c());
     for (const QLocale &each : locales) {
-        for (const QLocale::NumberOptions options : { QLocale::NumberOptions(), strict }) {
+        const QStringList own = notationTexts(each);
+        QList<QLocale::NumberOptions> optionSets = { each.numberOptions() };
+        const QString profile = notationProfile(each);
+        if (!profiles.contains(profile)) {
+            profiles.insert(profile);
+            optionSets << everyOption;
+        }
+        for (const QLocale::NumberOptions options : optionSets) {
             QLocale locale = each;
             locale.setNumberOptions(options);
-            QLocale::setDefault(locale);
+            guard.set(locale);
+            QVERIFY2(guard.isAsked(), qPrintable(guard.mismatch()));
             const QLocale qt;
-            for (const QString &text : texts) {
-                const auto report = [&](const char *type, bool same) {
-                    if (!same && ++mismatches <= 20)
-                        qWarning("%s \"%s\" as %s differs from QLocale", qPrintable(locale.name()),
-                                 qPrintable(text), type);
-                };
-                bool ok = false;
-                bool qtOk = false;
-#define MARROW_COMPARE(type, ours, theirs) report(type, sameBits(ours, theirs) && ok == qtOk)
-                MARROW_COMPARE("short", I18nToShort(text, &ok), qt.toShort(text, &qtOk));
-                MARROW_COMPARE("ushort", I18nToUShort(text, &ok), qt.toUShort(text, &qtOk));
-                MARROW_COMPARE("int", I18nToInt(text, &ok), qt.toInt(text, &qtOk));
-                MARROW_COMPARE("uint", I18nToUInt(text, &ok), qt.toUInt(text, &qtOk));
-                MARROW_COMPARE("long", I18nToLong(text, &ok), long(qt.toLongLong(text, &qtOk)));
-                MARROW_COMPARE("ulong", I18nToULong(text, &ok),
-                               static_cast<unsigned long>(qt.toULongLong(text, &qtOk)));
-                MARROW_COMPARE("longlong", I18nToLongLong(text, &ok), qt.toLongLong(text, &qtOk));
-                MARROW_COMPARE("ulonglong", I18nToULongLong(text, &ok),
-                               static_cast<unsigned long long>(qt.toULongLong(text, &qtOk)));
-                MARROW_COMPARE("float", I18nToFloat(text, &ok), qt.toFloat(text, &qtOk));
-                MARROW_COMPARE("double", I18nToDouble(text, &ok), qt.toDouble(text, &qtOk));
-#undef MARROW_COMPARE
+            for (const QStringList *list : { &texts, &own }) {
+                for (const QString &text : *list) {
+                    compareWithQLocale(qt, text, [&](const char *type) {
+                        if (++mismatches <= 20)
+                            qWarning("%s (options %d) \"%s\" as %s differs from QLocale",
+                                     qPrintable(locale.name()), int(options),
+                                     qPrintable(escaped(text)), type);
+                    });
+                }
             }
         }
     }
     QCOMPARE(mismatches, 0);
+}
+
+void tst_I18n::directReadingAllocatesNothing_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("integer");
+    QTest::addColumn<QString>("real");
+    QTest::newRow("en_US") << QStringLiteral("en_US") << QStringLiteral("-1,234,567")
+                           << QStringLiteral("-1,234.75");
+    QTest::newRow("de_DE") << QStringLiteral("de_DE") << QStringLiteral("1.234.567")
+                           << QStringLiteral("3,5");
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR") << QStringLiteral("1\u202f234\u202f567")
+                           << QStringLiteral("1\u202f234,5");
+    QTest::newRow("sv_SE") << QStringLiteral("sv_SE") << QStringLiteral("\u22121\u00a0234")
+                           << QStringLiteral("\u221212,75");
+    QTest::newRow("ar_EG") << QStringLiteral(
+        "ar_EG") << QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667")
+                           << QStringLiteral("\u0661\u0662\u066b\u0667\u0665");
+    QTest::newRow("plain") << QStringLiteral("en_US") << QStringLiteral("1234567")
+                           << QStringLiteral("-12");
+}
+
+// Once a thread has read under a default locale, the texts the direct reading takes cost no
+// allocation, and their answers are still QLocale's.
+void tst_I18n::directReadingAllocatesNothing()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, integer);
+    QFETCH(QString, real);
+    MARROW_USE_LOCALE(locale);
+    const QLocale qt;
+    bool ok = false;
+    const int expectedInt = qt.toInt(integer, &ok);
+    QVERIFY(ok);
+    const qlonglong expectedLongLong = qt.toLongLong(integer);
+    const double expectedDouble = qt.toDouble(real, &ok);
+    QVERIFY(ok);
+    const float expectedFloat = qt.toFloat(real);
+    // The first call of the thread under this locale learns its notation.
+    QCOMPARE(I18nToInt(integer), expectedInt);
+
+    std::array<bool, 5> oks{};
+    const MarrowTest::AllocationCounter allocations;
+    const int readInt = I18nToInt(integer, &oks[0]);
+    long long readLongLong = 0;
+    oks[1] = I18nToValue(integer, readLongLong);
+    const double readDouble = I18nToDouble(real, &oks[2]);
+    const float readFloat = I18nToFloat(real, &oks[3]);
+    const double wholeDouble = I18nToDouble(integer, &oks[4]);
+    const long long allocated = allocations.count();
+
+    QCOMPARE(readInt, expectedInt);
+    QCOMPARE(readLongLong, expectedLongLong);
+    QVERIFY(sameBits(readDouble, expectedDouble));
+    QVERIFY(sameBits(readFloat, expectedFloat));
+    QCOMPARE(wholeDouble, double(expectedLongLong));
+    QCOMPARE(oks, (std::array<bool, 5>{ true, true, true, true, true }));
+    if (!MarrowTest::AllocationCounter::available())
+        QSKIP("allocation counting is off in sanitizer builds; the answers were still checked");
+    QCOMPARE(allocated, 0);
 }
 
 void tst_I18n::wideStringCopiesText_data()
@@ -450,7 +770,7 @@ void tst_I18n::wideStringCopiesText_data()
 void tst_I18n::wideStringCopiesText()
 {
     QFETCH(QString, text);
-    QVERIFY(useLocale(QStringLiteral("de_DE")));
+    MARROW_USE_LOCALE("de_DE");
     std::wstring value = L"previous";
     QVERIFY(I18nToValue(text, value));
     QCOMPARE(value, text.toStdWString());
@@ -459,7 +779,7 @@ void tst_I18n::wideStringCopiesText()
 
 void tst_I18n::manyThreadsAtOnce()
 {
-    QVERIFY(useLocale(QStringLiteral("de_DE")));
+    MARROW_USE_LOCALE("de_DE");
     std::atomic<int> wrong{ 0 };
     std::vector<std::thread> threads;
     for (int t = 0; t < 8; ++t) {
