@@ -83,7 +83,7 @@ bool isAsciiSymbol(char16_t c)
 }
 
 // A symbol the direct reading may take: one UTF-16 unit, no digit, and of the ASCII
-// characters only those above (which takenByNone counts on).
+// characters only those above (which scanAscii counts on).
 bool usableSymbol(char16_t c, const Notation &notation)
 {
     return c != 0 && digitOf(c, notation) < 0 && (c >= 0x80 || isAsciiSymbol(c));
@@ -309,68 +309,115 @@ bool systemAgrees(const QLocale &locale, const QString &text)
     return true;
 }
 
-// Whether no notation takes the text, told without the locale and at little cost, so that a
-// text left to QLocale costs about what QLocale does: an empty text, an ASCII character that
-// is no digit and no symbol, more than maxDigits ASCII digits, or ASCII digits whose
-// separators fit no grouping by threes followed by an optional decimal point. The grouping is
-// checked only in a text that is all ASCII (other characters may be digits).
-bool takenByNone(const QString &text, int maxDigits)
+// A text of ASCII characters as the direct reading sees it before it knows the locale: an
+// optional sign, then digits with separators between them, where a second or later separator
+// follows three digits after one like the first (only group separators stand before another
+// separator, and the first group has one to three digits).
+struct AsciiText
+{
+    char16_t sign = 0; // '-' or '+', else 0
+    quint64 magnitude = 0; // all the digits, those after a decimal point too
+    int separators = 0;
+    char16_t first = 0; // the first separator and the last
+    char16_t last = 0;
+    int firstRun = 0; // digits before the first separator
+    int lastRun = 0; // digits after the last separator, or all of them
+};
+
+enum class Scan {
+    Left, // the text goes to QLocale
+    Ascii, // an AsciiText, read with the notation by readAscii
+    Other, // a character beyond ASCII, which only readNotation tells
+};
+
+// One pass over the text, without the locale and at little cost, so that a text left to QLocale
+// costs about what QLocale does, and an ASCII text is checked against the notation once. Left
+// for an empty text, an ASCII character that is no digit and no separator (a sign only first),
+// more than maxDigits digits, or separators that fit no grouping by threes followed by an
+// optional decimal point.
+Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii)
 {
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
     if (it == end)
-        return true;
-    bool ascii = true;
-    if (it->unicode() >= 0x80) {
-        ascii = false;
-        ++it;
-    } else if (it->unicode() == u'-' || it->unicode() == u'+') {
-        ++it;
-    }
-    int digits = 0;
-    int run = 0; // digits since the last separator
-    int firstRun = 0; // before the first separator
+        return Scan::Left;
+    char16_t sign = 0;
+    if (it->unicode() == u'-' || it->unicode() == u'+')
+        sign = (it++)->unicode();
+    if (end - it > 2 * maxDigits)
+        return Scan::Left; // more digits than that, whatever the separators
+    const QChar *const start = it;
+    const QChar *runStart = it; // the digits since the last separator
+    quint64 magnitude = 0;
     int separators = 0;
-    char16_t first = 0; // the first separator and the last
+    char16_t first = 0;
     char16_t last = 0;
-    bool sameBeforeLast = true; // the separators before the last all equal the first
-    bool threesBetween = true; // every run between two separators has three digits
+    qsizetype firstRun = 0;
     for (; it != end; ++it) {
+        const unsigned digit = unsigned(it->unicode()) - u'0';
+        if (digit < 10) {
+            magnitude = magnitude * 10 + digit;
+            continue;
+        }
         const char16_t c = it->unicode();
-        if (c >= u'0' && c <= u'9') {
-            ++run;
-            ++digits;
-            continue;
-        }
-        if (c >= 0x80) {
-            ascii = false;
-            continue;
-        }
-        if (!isAsciiSymbol(c) || (ascii && run == 0))
-            return true;
+        if (c >= 0x80)
+            return Scan::Other;
+        const qsizetype run = it - runStart;
+        if ((c != u',' && c != u'.' && c != u'\'') || run == 0)
+            return Scan::Left;
         if (separators == 0) {
-            firstRun = run;
             first = c;
-        } else {
-            sameBeforeLast = sameBeforeLast && last == first;
-            threesBetween = threesBetween && run == 3;
+            firstRun = run;
+        } else if (last != first || run != 3 || firstRun > 3) {
+            return Scan::Left;
         }
         last = c;
         ++separators;
-        run = 0;
+        runStart = it + 1;
     }
-    if (digits > maxDigits)
-        return true;
-    if (!ascii)
+    const qsizetype lastRun = end - runStart;
+    if (lastRun == 0 || (end - start) - separators > maxDigits)
+        return Scan::Left;
+    *ascii = { sign, magnitude, separators, first, last, int(firstRun), int(lastRun) };
+    return Scan::Ascii;
+}
+
+// readNotation for a text scanned as ASCII: the same texts taken, with the same reading.
+bool readAscii(const AsciiText &ascii, const Notation &notation, bool decimal, Reading *reading,
+               int *decimals)
+{
+    if (!notation.asciiDigits)
         return false;
-    if (run == 0)
-        return true;
-    if (separators <= 1)
+    reading->negative = isOneOf(ascii.sign, notation.minus);
+    if (ascii.sign != 0 && !reading->negative && !isOneOf(ascii.sign, notation.plus))
         return false;
-    const bool groupsBefore = sameBeforeLast && firstRun <= 3 && threesBetween;
-    const bool allGroups = groupsBefore && last == first && run == 3;
-    const bool decimalLast = groupsBefore && last != first;
-    return !allGroups && !decimalLast;
+    *decimals = 0;
+    if (ascii.separators > 0) {
+        const bool grouped = ascii.first == notation.group;
+        if (grouped && ascii.firstRun > 3)
+            return false;
+        if (!grouped || ascii.last != ascii.first) {
+            // A decimal point last, after plain digits or groups.
+            if (!decimal || ascii.last != notation.decimal || (!grouped && ascii.separators > 1))
+                return false;
+            *decimals = ascii.lastRun;
+            if (notation.rejectTrailingZeros && ascii.magnitude % 10 == 0)
+                return false;
+        } else if (ascii.lastRun != 3) {
+            return false;
+        }
+    }
+    reading->magnitude = ascii.magnitude;
+    return true;
+}
+
+// The text read with the notation, as scanned (not Left).
+bool readScanned(const QString &text, Scan scan, const AsciiText &ascii, const Notation &notation,
+                 int maxDigits, bool decimal, Reading *reading, int *decimals)
+{
+    return scan == Scan::Ascii
+        ? readAscii(ascii, notation, decimal, reading, decimals)
+        : readNotation(text, notation, maxDigits, decimal, reading, decimals);
 }
 
 // Reads the text directly with the notation of the default locale (see the header); false
@@ -390,10 +437,14 @@ constexpr int kIntegerDigits = std::numeric_limits<quint64>::digits10;
 // The answer for the texts whose reading is certain; false sends the text to QLocale.
 template<typename T> bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
 {
+    AsciiText ascii;
+    const Scan scan = scanAscii(text, kIntegerDigits, &ascii);
+    if (scan == Scan::Left)
+        return false;
     Reading reading;
     int decimals = 0;
     const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool) {
-        if (!readNotation(text, notation, kIntegerDigits, false, &reading, &decimals))
+        if (!readScanned(text, scan, ascii, notation, kIntegerDigits, false, &reading, &decimals))
             return false;
         if (std::is_unsigned_v<T> && reading.negative)
             return false;
@@ -418,11 +469,15 @@ constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
 
 template<typename T> bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
 {
+    AsciiText ascii;
+    const Scan scan = scanAscii(text, kRealDigits, &ascii);
+    if (scan == Scan::Left)
+        return false;
     Reading reading;
     int decimals = 0;
     const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool system) {
-        return readNotation(text, notation, kRealDigits, kExactDivision && !system, &reading,
-                            &decimals);
+        return readScanned(text, scan, ascii, notation, kRealDigits, kExactDivision && !system,
+                           &reading, &decimals);
     });
     if (!taken)
         return false;
@@ -559,7 +614,7 @@ template<typename T> T readInteger(const QString &text, bool *ok, int base)
     const QLocale locale;
     if (base == 10) {
         Read value;
-        if (!takenByNone(text, kIntegerDigits) && readIntegerDirectly(text, locale, &value)) {
+        if (readIntegerDirectly(text, locale, &value)) {
             *ok = true;
             return T(value);
         }
@@ -579,7 +634,7 @@ template<typename T> T readReal(const QString &text, bool *ok)
         ok = &localOk;
     const QLocale locale;
     T value;
-    if (!takenByNone(text, kRealDigits) && readRealDirectly(text, locale, &value)) {
+    if (readRealDirectly(text, locale, &value)) {
         *ok = true;
         return value;
     }
