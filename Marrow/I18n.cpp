@@ -5,9 +5,14 @@
 
 #include <array>
 #include <cfloat>
+#include <cstdlib>
 #include <limits>
 #include <memory>
 #include <type_traits>
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 namespace Marrow {
 
@@ -273,24 +278,59 @@ struct Memo
 };
 
 // The thread's memo, or null. A plain pointer, so that reading it costs no initialisation
-// check; the memo itself is owned by a thread-local object made with it.
+// check; the memo itself is owned by a thread-local owner made with it.
 thread_local Memo *tMemo = nullptr;
 
+#if defined(_WIN32)
+// MinGW runs the destructors of thread-local objects after it has released the thread's
+// thread-local storage, so a thread-local owner would free freed memory when the thread
+// ends. The memo is owned through a fiber-local slot instead, whose callback Windows runs when
+// the thread ends. The slot is taken at the first use and given back when the library is
+// unloaded, which frees the memos still held.
+void WINAPI forgetMemo(void *memo)
+{
+    delete static_cast<Memo *>(memo);
+}
+
+DWORD memoSlot()
+{
+    static const DWORD slot = [] {
+        const DWORD taken = FlsAlloc(&forgetMemo);
+        std::atexit([] { FlsFree(memoSlot()); });
+        return taken;
+    }();
+    return slot;
+}
+
+void own(std::unique_ptr<Memo> memo)
+{
+    const DWORD slot = memoSlot();
+    if (slot == FLS_OUT_OF_INDEXES)
+        throw std::bad_alloc();
+    delete static_cast<Memo *>(FlsGetValue(slot));
+    FlsSetValue(slot, memo.get());
+    tMemo = memo.release();
+}
+#else
 struct MemoOwner
 {
     std::unique_ptr<Memo> memo;
     ~MemoOwner() { tMemo = nullptr; }
 };
 
+void own(std::unique_ptr<Memo> memo)
+{
+    thread_local MemoOwner owner;
+    owner.memo = std::move(memo);
+    tMemo = owner.memo.get();
+}
+#endif
+
 // The thread's memo, made anew for the locale.
 const Memo &remember(const QLocale &locale)
 {
     const bool system = followsSystem(locale);
-    auto fresh
-        = std::make_unique<Memo>(Memo{ locale, system, system ? Notation() : notationOf(locale) });
-    thread_local MemoOwner owner;
-    owner.memo = std::move(fresh);
-    tMemo = owner.memo.get();
+    own(std::make_unique<Memo>(Memo{ locale, system, system ? Notation() : notationOf(locale) }));
     return *tMemo;
 }
 
