@@ -355,13 +355,13 @@ bool systemAgrees(const QLocale &locale, const QString &text)
 // separator, and the first group has one to three digits).
 struct AsciiText
 {
-    char16_t sign = 0; // '-' or '+', else 0
-    quint64 magnitude = 0; // all the digits, those after a decimal point too
-    int separators = 0;
-    char16_t first = 0; // the first separator and the last
-    char16_t last = 0;
-    int firstRun = 0; // digits before the first separator
-    int lastRun = 0; // digits after the last separator, or all of them
+    char16_t sign; // '-' or '+', else 0
+    char16_t first; // the first separator and the last
+    char16_t last;
+    int separators;
+    int firstRun; // digits before the first separator
+    int lastRun; // digits after the last separator, or all of them
+    quint64 magnitude; // all the digits, those after a decimal point too
 };
 
 enum class Scan {
@@ -370,20 +370,22 @@ enum class Scan {
     Other, // a character beyond ASCII, which only readNotation tells
 };
 
-// One pass over the text, without the locale and at little cost, so that a text left to QLocale
-// costs about what QLocale does, and an ASCII text is checked against the notation once. Left
-// for an empty text, an ASCII character that is no digit and no separator (a sign only first),
-// more than maxDigits digits, or separators that fit no grouping by threes followed by an
-// optional decimal point.
-Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii)
+// One pass over the text, without the locale, so that a text left to QLocale costs about what
+// QLocale does: on Qt 5 that is some 60 ns for a short text, so the pass is inlined into each
+// reading ahead of everything else, and what follows it is out of line. Left for an empty text,
+// an ASCII character that is no digit and no separator (a sign only first), more than maxDigits
+// digits, or separators that fit no grouping by threes followed by an optional decimal point.
+Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii)
 {
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
     if (it == end)
         return Scan::Left;
-    char16_t sign = 0;
-    if (it->unicode() == u'-' || it->unicode() == u'+')
-        sign = (it++)->unicode();
+    char16_t sign = it->unicode();
+    if (sign == u'-' || sign == u'+')
+        ++it;
+    else
+        sign = 0;
     if (end - it > 2 * maxDigits)
         return Scan::Left; // more digits than that, whatever the separators
     const QChar *const start = it;
@@ -393,12 +395,14 @@ Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii)
     char16_t first = 0;
     char16_t last = 0;
     qsizetype firstRun = 0;
-    for (; it != end; ++it) {
-        const unsigned digit = unsigned(it->unicode()) - u'0';
-        if (digit < 10) {
+    for (;;) {
+        unsigned digit = 0;
+        while (it != end && (digit = unsigned(it->unicode()) - u'0') < 10u) {
             magnitude = magnitude * 10 + digit;
-            continue;
+            ++it;
         }
+        if (it == end)
+            break;
         const char16_t c = it->unicode();
         if (c >= 0x80)
             return Scan::Other;
@@ -413,12 +417,12 @@ Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii)
         }
         last = c;
         ++separators;
-        runStart = it + 1;
+        runStart = ++it;
     }
     const qsizetype lastRun = end - runStart;
     if (lastRun == 0 || (end - start) - separators > maxDigits)
         return Scan::Left;
-    *ascii = { sign, magnitude, separators, first, last, int(firstRun), int(lastRun) };
+    *ascii = { sign, first, last, separators, int(firstRun), int(lastRun), magnitude };
     return Scan::Ascii;
 }
 
@@ -474,13 +478,13 @@ template<typename Read> bool readInNotation(const QString &text, const QLocale &
 
 constexpr int kIntegerDigits = std::numeric_limits<quint64>::digits10;
 
-// The answer for the texts whose reading is certain; false sends the text to QLocale.
-template<typename T> bool readIntegerDirectly(const QString &text, const QLocale &locale, T *value)
+// The answer for the texts whose reading is certain, as scanned (not Left); false sends the
+// text to QLocale. Out of line, so that the readings keep the cost of the texts left to QLocale
+// low.
+template<typename T>
+Q_NEVER_INLINE bool readIntegerDirectly(const QString &text, Scan scan, const AsciiText &ascii,
+                                        const QLocale &locale, T *value)
 {
-    AsciiText ascii;
-    const Scan scan = scanAscii(text, kIntegerDigits, &ascii);
-    if (scan == Scan::Left)
-        return false;
     Reading reading;
     int decimals = 0;
     const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool) {
@@ -507,12 +511,10 @@ constexpr std::array<double, kRealDigits + 1> kPowersOfTen
     = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
 constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
 
-template<typename T> bool readRealDirectly(const QString &text, const QLocale &locale, T *value)
+template<typename T>
+Q_NEVER_INLINE bool readRealDirectly(const QString &text, Scan scan, const AsciiText &ascii,
+                                     const QLocale &locale, T *value)
 {
-    AsciiText ascii;
-    const Scan scan = scanAscii(text, kRealDigits, &ascii);
-    if (scan == Scan::Left)
-        return false;
     Reading reading;
     int decimals = 0;
     const bool taken = readInNotation(text, locale, [&](const Notation &notation, bool system) {
@@ -651,15 +653,18 @@ template<typename T> T readInteger(const QString &text, bool *ok, int base)
     if (!ok)
         ok = &localOk;
     using Read = Wide<T>;
-    const QLocale locale;
     if (base == 10) {
+        AsciiText ascii{};
+        const Scan scan = scanAscii(text, kIntegerDigits, &ascii);
+        const QLocale locale;
         Read value;
-        if (readIntegerDirectly(text, locale, &value)) {
+        if (scan != Scan::Left && readIntegerDirectly(text, scan, ascii, locale, &value)) {
             *ok = true;
             return T(value);
         }
         return T(readWithLocale<Read>(locale, text, ok));
     }
+    const QLocale locale;
     Reading reading;
     *ok = readInBase(text, locale, base, &reading) && fitsIn<Read>(reading);
     if (!*ok)
@@ -672,9 +677,11 @@ template<typename T> T readReal(const QString &text, bool *ok)
     bool localOk = false;
     if (!ok)
         ok = &localOk;
+    AsciiText ascii{};
+    const Scan scan = scanAscii(text, kRealDigits, &ascii);
     const QLocale locale;
     T value;
-    if (readRealDirectly(text, locale, &value)) {
+    if (scan != Scan::Left && readRealDirectly(text, scan, ascii, locale, &value)) {
         *ok = true;
         return value;
     }
