@@ -28,6 +28,15 @@
 #define MARROW_PATCH_ALLOCATIONS 0
 #endif
 
+#if MARROW_COUNT_ALLOCATIONS && !MARROW_PATCH_ALLOCATIONS
+extern "C" {
+void *__libc_malloc(std::size_t size);
+void *__libc_calloc(std::size_t count, std::size_t size);
+void *__libc_realloc(void *pointer, std::size_t size);
+void __libc_free(void *pointer);
+}
+#endif
+
 #if MARROW_PATCH_ALLOCATIONS
 #include <support/ImportPatch.h>
 
@@ -122,20 +131,29 @@ const auto realFree = exported<Free>(L"msvcrt.dll", "free");
 // operator new(std::size_t) and operator new[](std::size_t) of the C++ runtime DLL.
 const auto realNew = exported<New>(L"libstdc++-6.dll", "_Znwj");
 const auto realNewArray = exported<New>(L"libstdc++-6.dll", "_Znaj");
+#elif MARROW_COUNT_ALLOCATIONS
+// glibc's own functions, under the names it keeps for programs that replace the public ones.
+constexpr auto realMalloc = &__libc_malloc;
+constexpr auto realCalloc = &__libc_calloc;
+constexpr auto realRealloc = &__libc_realloc;
+constexpr auto realFree = &__libc_free;
+#endif
 
-void *__cdecl countingMalloc(std::size_t size)
+#if MARROW_COUNT_ALLOCATIONS
+// In the C calling convention, which is also that of the C runtime's functions on Windows.
+void *countingMalloc(std::size_t size)
 {
     ++allocations;
     return realMalloc(size);
 }
 
-void *__cdecl countingCalloc(std::size_t count, std::size_t size)
+void *countingCalloc(std::size_t count, std::size_t size)
 {
     ++allocations;
     return realCalloc(count, size);
 }
 
-void *__cdecl countingRealloc(void *pointer, std::size_t size)
+void *countingRealloc(void *pointer, std::size_t size)
 {
     ++allocations;
     if (pointer)
@@ -143,13 +161,15 @@ void *__cdecl countingRealloc(void *pointer, std::size_t size)
     return realRealloc(pointer, size);
 }
 
-void __cdecl countingFree(void *pointer)
+void countingFree(void *pointer)
 {
     if (pointer)
         ++frees;
     realFree(pointer);
 }
+#endif
 
+#if MARROW_PATCH_ALLOCATIONS
 // The runtime's operator new allocates with malloc, which is counted already.
 void *__cdecl failingNew(std::size_t size)
 {
@@ -189,6 +209,16 @@ bool replaceAllocation()
 
 const bool replaced = replaceAllocation();
 #endif
+
+// Whether this build counts and, on Windows, the functions were replaced.
+bool counting()
+{
+#if MARROW_PATCH_ALLOCATIONS
+    return replaced;
+#else
+    return MARROW_COUNT_ALLOCATIONS;
+#endif
+}
 } // namespace
 
 namespace MarrowTest {
@@ -207,12 +237,8 @@ long long AllocationCounter::held() const
 
 bool AllocationCounter::available()
 {
-    if (!MARROW_COUNT_ALLOCATIONS)
+    if (!counting())
         return false;
-#if MARROW_PATCH_ALLOCATIONS
-    if (!replaced)
-        return false;
-#endif
     // Called through a volatile pointer, so that the pair is not left out. Under valgrind
     // the program's malloc may not be the one called.
     void *(*volatile allocate)(std::size_t) = std::malloc;
@@ -239,12 +265,8 @@ bool AllocationFailure::happened() const
 
 bool AllocationFailure::available()
 {
-    if (!MARROW_COUNT_ALLOCATIONS)
+    if (!counting())
         return false;
-#if MARROW_PATCH_ALLOCATIONS
-    if (!replaced)
-        return false;
-#endif
     const AllocationFailure failure(1);
     try {
         // A direct call, which unlike a new-expression is never left out.
@@ -259,36 +281,24 @@ bool AllocationFailure::available()
 // Qt allocates its strings with malloc, so operator new alone would miss them. These
 // definitions in the program take the place of the C library's for every loaded library.
 extern "C" {
-void *__libc_malloc(std::size_t size);
-void *__libc_calloc(std::size_t count, std::size_t size);
-void *__libc_realloc(void *pointer, std::size_t size);
-void __libc_free(void *pointer);
-
 void *malloc(std::size_t size)
 {
-    ++allocations;
-    return __libc_malloc(size);
+    return countingMalloc(size);
 }
 
 void *calloc(std::size_t count, std::size_t size)
 {
-    ++allocations;
-    return __libc_calloc(count, size);
+    return countingCalloc(count, size);
 }
 
 void *realloc(void *pointer, std::size_t size)
 {
-    ++allocations;
-    if (pointer)
-        ++frees;
-    return __libc_realloc(pointer, size);
+    return countingRealloc(pointer, size);
 }
 
 void free(void *pointer)
 {
-    if (pointer)
-        ++frees;
-    __libc_free(pointer);
+    countingFree(pointer);
 }
 }
 
