@@ -4,6 +4,7 @@
 #include <QtTest/QtTest>
 
 #include <support/AllocationCounter.h>
+#include <support/CountingRequired.h>
 #include <support/DefaultLocale.h>
 
 #include <array>
@@ -752,8 +753,8 @@ void tst_I18n::directReadingAllocatesNothing()
     QVERIFY(sameBits(readFloat, expectedFloat));
     QCOMPARE(wholeDouble, double(expectedLongLong));
     QCOMPARE(oks, (std::array<bool, 5>{ true, true, true, true, true }));
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in sanitizer builds; the answers were still checked");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build; the answers were checked");
     QCOMPARE(allocated, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include <Basalt/StringLoader.h>
 #include <support/AllocationCounter.h>
+#include <support/CountingRequired.h>
 #include <support/DefaultLocale.h>
 
 #include <QtCore/QDateTime>
@@ -204,8 +205,8 @@ void tst_QFormat::sharesInsteadOfCopying()
     QCOMPARE(back.constData(), text.constData());
     QCOMPARE(QString(fromText).constData(), text.constData());
     QCOMPARE(QString(copy).constData(), text.constData());
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in sanitizer builds; sharing was still checked");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build; sharing was checked");
     QCOMPARE(allocated, 0);
 }
 

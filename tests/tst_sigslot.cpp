@@ -3,6 +3,7 @@
 #include <Spindle/sigslot.h>
 
 #include <support/AllocationCounter.h>
+#include <support/CountingRequired.h>
 #include <support/Events.h>
 #include <support/ReceiverLog.h>
 
@@ -406,8 +407,8 @@ void tst_Sigslot::emissionAllocatesNothing_data()
 
 void tst_Sigslot::emissionAllocatesNothing()
 {
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in this build");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build");
     QFETCH(int, receivers);
 
     using Counter = MarrowTest::CountingReceiver;
@@ -473,9 +474,10 @@ void tst_Sigslot::allocationFailure_data()
 
 void tst_Sigslot::allocationFailure()
 {
-    if (!MarrowTest::AllocationFailure::available())
-        QSKIP("allocation failures cannot be injected: the sanitizers (and valgrind, unless "
-              "told --soname-synonyms=somalloc=nouserintercepts) replace operator new themselves");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationFailure::available(),
+                            "allocation failures cannot be injected: the sanitizers (and valgrind, "
+                            "unless told --soname-synonyms=somalloc=nouserintercepts) replace "
+                            "operator new themselves");
     QFETCH(CopyAction, operation);
     QFETCH(QStringList, signal);
     QFETCH(QStringList, other);
@@ -567,8 +569,8 @@ void tst_Sigslot::removedConnectionsFreedAfterEmission_data()
 
 void tst_Sigslot::removedConnectionsFreedAfterEmission()
 {
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in this build");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build");
     QFETCH(bool, nested);
     QFETCH(bool, destroy);
     QFETCH(QStringList, log);

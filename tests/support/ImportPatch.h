@@ -14,6 +14,21 @@ int replaceImports(const void *original, const void *replacement);
 /// The address of the function @p name exported by the loaded DLL @p module, or null.
 const void *exportedFunction(const wchar_t *module, const char *name);
 
+/// The program's import of a function by name: the address bound to it and the DLL it comes
+/// from, which need not be the DLL that defines it (UCRT's are forwarded by api-ms-win-crt-*).
+struct Import
+{
+    const void *address = nullptr;
+    const void *module = nullptr; // the HMODULE
+};
+
+/// The import of @p name by the program's own executable; empty when it imports none.
+Import programImport(const char *name);
+
+/// The address of the function @p name exported by the loaded DLL @p module (an HMODULE), or
+/// null.
+const void *exportedFunction(const void *module, const char *name);
+
 } // namespace MarrowTest
 
 #endif
