@@ -46,16 +46,15 @@ void tst_AllocationCounter::eachFunction_data()
 {
     QTest::addColumn<Allocate>("allocate");
     QTest::addColumn<Release>("release");
-    const Release free = [](void *p) { opaque(&std::free)(p); };
+    const Release free = [](void *p) { opaque (&std::free)(p); };
     QTest::newRow("malloc, free") << Allocate([] { return opaque(&std::malloc)(24); }) << free;
     QTest::newRow("calloc, free") << Allocate([] { return opaque(&std::calloc)(3, 8); }) << free;
     QTest::newRow("realloc of null, free")
         << Allocate([] { return opaque(&std::realloc)(nullptr, 24); }) << free;
     QTest::newRow("new, delete") << Allocate([] { return static_cast<void *>(new int(1)); })
                                  << Release([](void *p) { delete static_cast<int *>(p); });
-    QTest::newRow("new[], delete[]")
-        << Allocate([] { return static_cast<void *>(new int[3]); })
-        << Release([](void *p) { delete[] static_cast<int *>(p); });
+    QTest::newRow("new[], delete[]") << Allocate([] { return static_cast<void *>(new int[3]); })
+                                     << Release([](void *p) { delete[] static_cast<int *>(p); });
     QTest::newRow("nothrow new, delete")
         << Allocate([] { return static_cast<void *>(new (std::nothrow) int(1)); })
         << Release([](void *p) { delete static_cast<int *>(p); });

@@ -124,8 +124,7 @@ bool replaceAllocation()
     }
     const auto realMallocAddress = function<void *(__cdecl *)(std::size_t)>(crtMalloc.address);
     if (!realMallocAddress || !crtCalloc || !crtRealloc || !crtFree || !crtAlignedMalloc
-        || !crtAlignedFree || !realNew || !realNewArray || !realAlignedNew
-        || !realAlignedNewArray)
+        || !crtAlignedFree || !realNew || !realNewArray || !realAlignedNew || !realAlignedNewArray)
         return false;
     // malloc, free and operator new are imported by this program itself; the others where a
     // module uses them (the aligned new perhaps nowhere).

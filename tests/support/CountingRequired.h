@@ -10,7 +10,7 @@
     do {                                                                                           \
         if (!(available)) {                                                                        \
             if (MARROW_REQUIRE_ALLOCATION_COUNTING)                                                \
-                QFAIL("this build requires allocation counting, but " reason);                    \
+                QFAIL("this build requires allocation counting, but " reason);                     \
             QSKIP(reason);                                                                         \
         }                                                                                          \
     } while (false)
