@@ -249,6 +249,16 @@ void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
 #undef MARROW_COMPARE
 }
 
+// The types whose reading of the text under the default locale differs from QLocale's, for a
+// failure message; empty when every type reads as QLocale does.
+QString typesReadOtherwise(const QString &text)
+{
+    QStringList differing;
+    compareWithQLocale(QLocale(), text,
+                       [&differing](const char *type) { differing << QString::fromLatin1(type); });
+    return differing.join(QLatin1Char(' '));
+}
+
 // A text with everything outside printable ASCII as \uXXXX, for a failure message.
 QString escaped(const QString &text)
 {
@@ -786,10 +796,8 @@ void tst_I18n::controlCharactersAndLoneSignsAsQLocale()
     QLocale asked(locale);
     asked.setNumberOptions(QLocale::NumberOptions(options));
     MARROW_USE_LOCALE(asked);
-    QStringList differing;
-    compareWithQLocale(QLocale(), text,
-                       [&differing](const char *type) { differing << QString::fromLatin1(type); });
-    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
+    const QString differing = typesReadOtherwise(text);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing));
 }
 
 void tst_I18n::neverReadsBeforeTheText_data()
@@ -834,10 +842,8 @@ void tst_I18n::neverReadsBeforeTheText()
     bool ok = false;
     QCOMPARE(I18nToDouble(shifted, &ok), value);
     QVERIFY(ok);
-    QStringList differing;
-    compareWithQLocale(QLocale(), shifted,
-                       [&differing](const char *type) { differing << QString::fromLatin1(type); });
-    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QLatin1Char(' '))));
+    const QString differing = typesReadOtherwise(shifted);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing));
 }
 
 void tst_I18n::directReadingAllocatesNothing_data()
