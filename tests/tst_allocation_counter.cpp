@@ -82,14 +82,19 @@ void tst_AllocationCounter::eachFunction()
     QFETCH(Release, release);
     MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
                             "allocation counting is off in this build");
+    // Read before any check, since checks may allocate (Qt 5's do).
     const MarrowTest::AllocationCounter counter;
     void *pointer = allocate();
-    QVERIFY(pointer);
-    QCOMPARE(counter.count(), 1);
-    QCOMPARE(counter.held(), 1);
+    const long long allocated = counter.count();
+    const long long held = counter.held();
     release(pointer);
-    QCOMPARE(counter.count(), 1);
-    QCOMPARE(counter.held(), 0);
+    const long long allocatedInAll = counter.count();
+    const long long heldAfterRelease = counter.held();
+    QVERIFY(pointer);
+    QCOMPARE(allocated, 1);
+    QCOMPARE(held, 1);
+    QCOMPARE(allocatedInAll, 1);
+    QCOMPARE(heldAfterRelease, 0);
 }
 
 void tst_AllocationCounter::failure_data()
