@@ -45,9 +45,9 @@ template<typename Function> Function function(const void *address)
     return reinterpret_cast<Function>(address);
 }
 
-// The C runtime this program really uses (msvcrt.dll, or UCRT through its
-// api-ms-win-crt-heap DLL), found where the program imports malloc from. The addresses are
-// those bound in every module's import table, forwarded or not.
+// The C runtime this program really uses (msvcrt.dll, or UCRT's ucrtbase.dll behind its
+// api-ms-win-crt-heap DLL), found where the program's import of malloc is bound. Its exports
+// are the addresses bound in every module's import table, forwarded or not.
 const Import crtMalloc = programImport("malloc");
 const void *crt(const char *name)
 {
@@ -61,7 +61,7 @@ const auto crtAlignedMalloc
     = function<void *(__cdecl *)(std::size_t, std::size_t)>(crt("_aligned_malloc"));
 const auto crtAlignedFree = function<void(__cdecl *)(void *)>(crt("_aligned_free"));
 
-// The C++ runtime's operator new, found where the program imports it from. The mangled
+// The C++ runtime's operator new, found where the program's import of it is bound. The mangled
 // names carry std::size_t: "j" (unsigned int) on 32-bit Windows, "y" (unsigned long long)
 // on 64-bit.
 const std::string sizeCode = sizeof(std::size_t) == 8 ? "y" : "j";

@@ -102,8 +102,13 @@ Import programImport(const char *name)
                 continue;
             Import import;
             import.address = reinterpret_cast<const void *>(bound->u1.Function);
-            import.module
-                = GetModuleHandleA(reinterpret_cast<const char *>(base + descriptor->Name));
+            // The module the bound address lies in, not the one named: UCRT's imports name
+            // api-ms-win-crt-* DLLs, which forward to ucrtbase.dll.
+            HMODULE module = nullptr;
+            if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS
+                                       | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                                   reinterpret_cast<LPCWSTR>(import.address), &module))
+                import.module = module;
             return import;
         }
     }

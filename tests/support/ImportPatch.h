@@ -14,8 +14,9 @@ int replaceImports(const void *original, const void *replacement);
 /// The address of the function @p name exported by the loaded DLL @p module, or null.
 const void *exportedFunction(const wchar_t *module, const char *name);
 
-/// The program's import of a function by name: the address bound to it and the DLL it comes
-/// from, which need not be the DLL that defines it (UCRT's are forwarded by api-ms-win-crt-*).
+/// The program's import of a function by name: the address bound to it and the DLL that
+/// defines it, which need not be the DLL the import names (UCRT's api-ms-win-crt-* DLLs
+/// forward to ucrtbase.dll).
 struct Import
 {
     const void *address = nullptr;
