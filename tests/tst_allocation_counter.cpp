@@ -29,11 +29,12 @@ template<typename Function> Function *opaque(Function *function)
     return kept;
 }
 
-// A type the compiler must allocate with the aligned forms.
+// A type the compiler must allocate with the aligned forms, and that alignment.
 struct alignas(4 * __STDCPP_DEFAULT_NEW_ALIGNMENT__) OverAligned
 {
     char bytes[8];
 };
+constexpr std::align_val_t overAligned{ alignof(OverAligned) };
 
 } // namespace
 
@@ -67,13 +68,12 @@ void tst_AllocationCounter::eachFunction_data()
     QTest::newRow("aligned nothrow new, delete")
         << Allocate([] { return static_cast<void *>(new (std::nothrow) OverAligned()); })
         << Release([](void *p) { delete static_cast<OverAligned *>(p); });
-    const auto alignment = std::align_val_t(4 * __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    QTest::newRow("operator new(size, alignment), unsized delete")
-        << Allocate([alignment] { return ::operator new(24, alignment); })
-        << Release([alignment](void *p) { ::operator delete(p, alignment); });
-    QTest::newRow("operator new[](size, alignment), sized delete[]")
-        << Allocate([alignment] { return ::operator new[](24, alignment); })
-        << Release([alignment](void *p) { ::operator delete[](p, 24, alignment); });
+    QTest::newRow("operator new(size, alignment), delete(pointer, alignment)")
+        << Allocate([] { return ::operator new(24, overAligned); })
+        << Release([](void *p) { ::operator delete(p, overAligned); });
+    QTest::newRow("operator new[](size, alignment), delete[](pointer, alignment)")
+        << Allocate([] { return ::operator new[](24, overAligned); })
+        << Release([](void *p) { ::operator delete[](p, overAligned); });
 }
 
 void tst_AllocationCounter::eachFunction()
@@ -102,10 +102,8 @@ void tst_AllocationCounter::failure_data()
     QTest::addColumn<Allocate>("allocate");
     QTest::newRow("new") << Allocate([] { return ::operator new(24); });
     QTest::newRow("new[]") << Allocate([] { return ::operator new[](24); });
-    const auto alignment = std::align_val_t(4 * __STDCPP_DEFAULT_NEW_ALIGNMENT__);
-    QTest::newRow("aligned new") << Allocate([alignment] { return ::operator new(24, alignment); });
-    QTest::newRow("aligned new[]")
-        << Allocate([alignment] { return ::operator new[](24, alignment); });
+    QTest::newRow("aligned new") << Allocate([] { return ::operator new(24, overAligned); });
+    QTest::newRow("aligned new[]") << Allocate([] { return ::operator new[](24, overAligned); });
 }
 
 void tst_AllocationCounter::failure()

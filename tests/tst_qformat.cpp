@@ -428,14 +428,13 @@ using Call = std::function<QFormat(const QFormat &)>;
 // The rows of one integer type: the value 20 alone, with a field width, with a base.
 template<typename Integer> void addIntegerDefaultRows(const char *type)
 {
-    const Integer value = 20;
     const auto tag = [type](const char *call) { return QByteArray(type) + call; };
     QTest::newRow(tag(" alone").constData())
-        << Call([value](const QFormat &f) { return f.arg(value); }) << QStringLiteral("[20]");
+        << Call([](const QFormat &f) { return f.arg(Integer(20)); }) << QStringLiteral("[20]");
     QTest::newRow(tag(", no base").constData())
-        << Call([value](const QFormat &f) { return f.arg(value, 4); }) << QStringLiteral("[  20]");
+        << Call([](const QFormat &f) { return f.arg(Integer(20), 4); }) << QStringLiteral("[  20]");
     QTest::newRow(tag(", no fill").constData())
-        << Call([value](const QFormat &f) { return f.arg(value, 4, 16); })
+        << Call([](const QFormat &f) { return f.arg(Integer(20), 4, 16); })
         << QStringLiteral("[  14]");
 }
 
