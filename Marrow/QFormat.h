@@ -5,6 +5,7 @@
 #include <QtCore/QChar>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 #include <QtCore/QTime>
 #include <QtCore/Qt>
@@ -110,6 +111,17 @@ public:
     /// writes it in @p format, each made through a QFormat of the current
     /// GLOBALIZED_ARGUMENT. The value is taken in its own time spec, not converted.
     [[nodiscard]] QFormat arg(const QDateTime &value, Qt::DateFormat format = Qt::TextDate) const;
+
+    /// The time as the default locale writes it: QLocale().toString(value, format).
+    [[nodiscard]] QFormat arg(const QTime &value, QLocale::FormatType format) const;
+    /// The date as the default locale writes it: QLocale().toString(value, format).
+    [[nodiscard]] QFormat arg(const QDate &value, QLocale::FormatType format) const;
+    /// "date time" as the default locale writes it: the date as arg(QDate, QLocale::FormatType)
+    /// writes it, one space, the time in the locale's time format for @p format, each made
+    /// through a QFormat of the current GLOBALIZED_ARGUMENT. With "%L1" that is
+    /// QLocale().toString(value, format). The value is taken in its own time spec, not
+    /// converted, and a time zone in the format names the value's own zone.
+    [[nodiscard]] QFormat arg(const QDateTime &value, QLocale::FormatType format) const;
 
 private:
     QString m_template;
