@@ -7,6 +7,7 @@
 #include <QtCore/QDateTime>
 #include <QtCore/QLocale>
 #include <QtCore/QString>
+#include <QtCore/QStringBuilder>
 #include <QtCore/QTime>
 #include <QtCore/Qt>
 
@@ -128,3 +129,18 @@ private:
 };
 
 } // namespace Marrow
+
+/// A QFormat in Qt's string builder (QT_USE_QSTRINGBUILDER, or operator%) is its template,
+/// as in any other concatenation: QString + QFormat, QFormat + QFormat, "text" % QFormat.
+template<> struct QConcatenable<Marrow::QFormat> : QConcatenable<QString>
+{
+    using type = Marrow::QFormat;
+    static auto size(const Marrow::QFormat &format)
+    {
+        return QConcatenable<QString>::size(QString(format));
+    }
+    static void appendTo(const Marrow::QFormat &format, QChar *&out)
+    {
+        QConcatenable<QString>::appendTo(QString(format), out);
+    }
+};
