@@ -168,8 +168,8 @@ public:
     // called on is always of the receiver's own class, so the call is one indirect call.
     using member_type = void (has_slots<mt_policy>::*)(A1, A2);
 
-    _connection_base2(has_slots<mt_policy> *receiver, member_type member)
-        : m_receiver(receiver), m_member(member)
+    _connection_base2(has_slots<mt_policy> *receiver, member_type method)
+        : m_receiver(receiver), m_member(method)
     { }
     virtual ~_connection_base2() = default;
     _connection_base2(const _connection_base2 &) = delete;
@@ -366,7 +366,8 @@ private:
     // emissions in progress form a chain, innermost first.
     struct emission
     {
-        explicit emission(_signal_base2 *signal) : signal(signal), outer(signal->m_emission)
+        explicit emission(_signal_base2 *emitting)
+            : signal(emitting), outer(emitting->m_emission)
         {
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
             // The signal never keeps this address past the emission: the destructor below
@@ -375,7 +376,7 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
-            signal->m_emission = this;
+            emitting->m_emission = this;
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
 #pragma GCC diagnostic pop
 #endif

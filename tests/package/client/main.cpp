@@ -1,5 +1,8 @@
 // Uses Marrow and reports which Qt and which Marrow library it runs with.
+#include <Marrow/EventSignaler.h>
+#include <Marrow/I18n.h>
 #include <Marrow/QFormat.h>
+#include <Marrow/UriConversion.h>
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
@@ -11,6 +14,9 @@
 #elif defined(_WIN32)
 #include <windows.h>
 #endif
+
+// The CMake client asks for C++14; the package must have raised it.
+static_assert(__cplusplus >= 201703L, "Marrow's headers need C++17");
 
 int main()
 {
