@@ -46,11 +46,17 @@ function(marrow_install_package target)
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     endif()
     # Each package is its own install component (cmake --install --component PACKAGE).
+    get_target_property(header_sets ${target} INTERFACE_HEADER_SETS)
+    set(install_header_sets "")
+    foreach(header_set IN LISTS header_sets)
+        list(APPEND install_header_sets FILE_SET ${header_set}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${package})
+    endforeach()
     install(TARGETS ${target} EXPORT ${package}Targets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${package}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package}
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${package})
+        ${install_header_sets})
     install(EXPORT ${package}Targets FILE ${package}Qt${major}Targets.cmake
         NAMESPACE ${package}:: DESTINATION ${config_dir} COMPONENT ${package})
 

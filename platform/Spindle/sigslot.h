@@ -366,8 +366,7 @@ private:
     // emissions in progress form a chain, innermost first.
     struct emission
     {
-        explicit emission(_signal_base2 *emitting)
-            : signal(emitting), outer(emitting->m_emission)
+        explicit emission(_signal_base2 *emitting) : signal(emitting), outer(emitting->m_emission)
         {
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
             // The signal never keeps this address past the emission: the destructor below
