@@ -39,7 +39,8 @@ void tst_Version::check_data()
         << MARROW_VERSION_CHECK(3, 1, 255) << MARROW_VERSION_CHECK(3, 2, 0);
     QTest::newRow("last minor below the next major")
         << MARROW_VERSION_CHECK(3, 255, 255) << MARROW_VERSION_CHECK(4, 0, 0);
-    QTest::newRow("first version") << MARROW_VERSION_CHECK(0, 0, 0) << MARROW_VERSION_CHECK(0, 0, 1);
+    QTest::newRow("first version")
+        << MARROW_VERSION_CHECK(0, 0, 0) << MARROW_VERSION_CHECK(0, 0, 1);
 }
 
 void tst_Version::check()

@@ -12,16 +12,7 @@
 /// A receiver derives from has_slots<single_threaded> and connects one of its members to a
 /// signal2; calling the signal calls every connected member, in connection order.
 ///
-/// @code
-/// struct Listener : sigslot::has_slots<>
-/// {
-///     void OnEvent(QObject *object, QEvent *event);
-/// };
-/// sigslot::signal2<QObject *, QEvent *> occurred;
-/// Listener listener;
-/// occurred.connect(&listener, &Listener::OnEvent);
-/// occurred(object, event); // calls listener.OnEvent(object, event)
-/// @endcode
+/// @snippet sigslot.cpp signals
 ///
 /// Threads: single_threaded takes no lock. A signal and its receivers belong to one thread.
 ///
@@ -462,6 +453,13 @@ private:
 };
 
 /// A signal with two arguments.
+///
+/// Besides connect() and the call, a signal offers from its base: empty() (true when no
+/// receiver is connected), disconnect(receiver) (cuts every connection of that receiver) and
+/// disconnect_all(). A copy of a signal is connected to the same receivers; signals are not
+/// assignable.
+///
+/// @snippet sigslot.cpp signals
 template<class A1, class A2, class mt_policy = single_threaded>
 class signal2 : public _signal_base2<A1, A2, mt_policy>
 {
