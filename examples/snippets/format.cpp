@@ -21,7 +21,7 @@ bool Snippets::format()
 
     // A QFormat is a value: arg() returns a new one and leaves the template as it was.
     const Marrow::QFormat pattern(QStringLiteral("%1 of %2"));
-    const QString first = pattern.arg(1).arg(10);  // "1 of 10"
+    const QString first = pattern.arg(1).arg(10); // "1 of 10"
     const QString second = pattern.arg(2).arg(10); // "2 of 10"
     //! [format]
     return check("format", text, QStringLiteral("3 files in Documents"))

@@ -9,10 +9,10 @@ bool Snippets::numbers()
     //! [numbers]
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
     bool ok = false;
-    const int n = Marrow::I18nToInt(QStringLiteral("1.234"), &ok);   // 1234, ok is true
-    const double d = Marrow::I18nToDouble(QStringLiteral("0,5"));    // 0.5
+    const int n = Marrow::I18nToInt(QStringLiteral("1.234"), &ok); // 1234, ok is true
+    const double d = Marrow::I18nToDouble(QStringLiteral("0,5")); // 0.5
     const int flags = Marrow::I18nToInt(QStringLiteral("ff"), &ok, 16); // 255
-    Marrow::I18nToInt(QStringLiteral("zwölf"), &ok);                  // 0, ok is false
+    Marrow::I18nToInt(QStringLiteral("zwölf"), &ok); // 0, ok is false
 
     // I18nToValue writes the value in every case and returns whether the text was read.
     long long size = 7;

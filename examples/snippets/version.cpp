@@ -14,5 +14,6 @@ bool Snippets::version()
     const QString built = QStringLiteral("Marrow " MARROW_VERSION_STRING);
     //! [version]
     return check("version", QString::number(release31), QStringLiteral("1"))
-        && check("version", built, QStringLiteral("Marrow %1").arg(QLatin1String(MARROW_VERSION_STRING)));
+        && check("version", built,
+                 QStringLiteral("Marrow %1").arg(QLatin1String(MARROW_VERSION_STRING)));
 }
