@@ -57,13 +57,13 @@ private slots:
     void dateTime_data();
     void dateTime();
     void dateTimeEmptyHalvesKeepTheSpace();
+    void dateTimeUsesGlobalizedArgument_data();
     void dateTimeUsesGlobalizedArgument();
     void dateTimeInItsOwnTimeSpec();
     void dateTimeNeverFills();
     void localeFormats_data();
     void localeFormats();
     void localeFormatsFollowTheDefaultLocale();
-    void localeDateTimeUsesGlobalizedArgument();
     void localeDateTimeInItsOwnZone();
     void localeFormatsOfInvalidValues();
     void badInput_data();
@@ -818,23 +818,49 @@ void tst_QFormat::dateTimeEmptyHalvesKeepTheSpace()
     QCOMPARE(QString(format.arg(QDate())), QStringLiteral("[]"));
 }
 
+void tst_QFormat::dateTimeUsesGlobalizedArgument_data()
+{
+    // A format < 0 is Qt::ISODate; others are a QLocale::FormatType.
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("Qt::ISODate") << -1 << QStringLiteral("05.03.24") << QStringLiteral("21:07:09");
+    QTest::newRow("QLocale::ShortFormat")
+        << int(QLocale::ShortFormat) << QStringLiteral("05.03.24") << QStringLiteral("21:07");
+    QTest::newRow("QLocale::LongFormat")
+        << int(QLocale::LongFormat) << QStringLiteral("Dienstag, 5. M\u00e4rz 2024")
+        << QStringLiteral("21:07:09 UTC");
+}
+
 void tst_QFormat::dateTimeUsesGlobalizedArgument()
 {
+    QFETCH(int, format);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
     MARROW_USE_LOCALE(germany);
     const auto restore = qScopeGuard([] { QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%L1"); });
     const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9), Qt::UTC);
-    const QFormat format(QStringLiteral("%1|%2"));
+    const QFormat text(QStringLiteral("%1|%2"));
+    const auto type = QLocale::FormatType(format);
+    const auto dateTimeOf = [&] {
+        return QString(format < 0 ? text.arg(value, Qt::ISODate) : text.arg(value, type));
+    };
 
     QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("<%1>");
-    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("<05.03.24> <21:07:09>|%2"));
+    QCOMPARE(dateTimeOf(),
+             QLatin1Char('<') + date + QStringLiteral("> <") + time + QStringLiteral(">|%2"));
     // A second marker in it stays for the caller's next arg().
     QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%1-%2");
-    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("05.03.24-%2 21:07:09-%2|%2"));
+    QCOMPARE(dateTimeOf(), date + QStringLiteral("-%2 ") + time + QStringLiteral("-%2|%2"));
     QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("none");
-    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("none none|%2"));
+    QCOMPARE(dateTimeOf(), QStringLiteral("none none|%2"));
     // The date and time overloads themselves do not read it.
-    QCOMPARE(QString(format.arg(value.date())), QStringLiteral("05.03.24|%2"));
-    QCOMPARE(QString(format.arg(value.time(), Qt::ISODate)), QStringLiteral("21:07:09|%2"));
+    QCOMPARE(
+        QString(format < 0 ? text.arg(value.date(), Qt::ISODate) : text.arg(value.date(), type)),
+        date + QStringLiteral("|%2"));
+    QCOMPARE(
+        QString(format < 0 ? text.arg(value.time(), Qt::ISODate) : text.arg(value.time(), type)),
+        time + QStringLiteral("|%2"));
 }
 
 void tst_QFormat::dateTimeInItsOwnTimeSpec()
@@ -923,29 +949,6 @@ void tst_QFormat::localeFormatsFollowTheDefaultLocale()
     QCOMPARE(arabic,
              QStringLiteral("Saved at \u0667\u200F/\u0661\u200F/\u0662\u0660\u0662\u0667 "
                             "\u0669:\u0660\u0665 \u0645"));
-}
-
-void tst_QFormat::localeDateTimeUsesGlobalizedArgument()
-{
-    MARROW_USE_LOCALE(germany);
-    const auto restore = qScopeGuard([] { QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%L1"); });
-    const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9), Qt::UTC);
-    const QFormat format(QStringLiteral("%1|%2"));
-
-    QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("<%1>");
-    QCOMPARE(QString(format.arg(value, QLocale::ShortFormat)),
-             QStringLiteral("<05.03.24> <21:07>|%2"));
-    QCOMPARE(QString(format.arg(value, QLocale::LongFormat)),
-             QStringLiteral("<Dienstag, 5. M\u00e4rz 2024> <21:07:09 UTC>|%2"));
-    QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%1-%2");
-    QCOMPARE(QString(format.arg(value, QLocale::ShortFormat)),
-             QStringLiteral("05.03.24-%2 21:07-%2|%2"));
-    QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("none");
-    QCOMPARE(QString(format.arg(value, QLocale::ShortFormat)), QStringLiteral("none none|%2"));
-    // The date and time overloads themselves do not read it.
-    QCOMPARE(QString(format.arg(value.date(), QLocale::ShortFormat)),
-             QStringLiteral("05.03.24|%2"));
-    QCOMPARE(QString(format.arg(value.time(), QLocale::ShortFormat)), QStringLiteral("21:07|%2"));
 }
 
 void tst_QFormat::localeDateTimeInItsOwnZone()
