@@ -47,6 +47,7 @@ public:
 
 template<class mt_policy = single_threaded> class has_slots;
 
+/// @cond internal
 /// Holds a policy's lock for a scope. The call is qualified: with single_threaded it costs
 /// nothing.
 template<class mt_policy> class lock_block
@@ -72,6 +73,7 @@ public:
     virtual void slot_duplicate(const has_slots<mt_policy> *from, has_slots<mt_policy> *to) = 0;
 };
 
+/// @endcond
 /// Base of receivers: keeps track of the signals the receiver is connected to.
 template<class mt_policy> class has_slots : public mt_policy
 {
@@ -149,6 +151,7 @@ template<>
 SPINDLE_EXPORT void
 has_slots<single_threaded>::signal_disconnect(_signal_base<single_threaded> *sender);
 
+/// @cond internal
 template<class A1, class A2, class mt_policy> class _signal_base2;
 
 /// One connection: a receiver and one of its members.
@@ -452,6 +455,7 @@ private:
     bool m_marked = false;
 };
 
+/// @endcond
 /// A signal with two arguments.
 ///
 /// Besides connect() and the call, a signal offers from its base: empty() (true when no
