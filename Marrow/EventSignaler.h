@@ -17,21 +17,17 @@ namespace Marrow {
 /// subject nor the receivers; it has no parent, and whoever creates it deletes it, before or
 /// after the subject. Create, use and delete it on the subject's thread.
 ///
-/// @code
-/// struct Watcher : sigslot::has_slots<>
-/// {
-///     void OnResize(QObject *object, QEvent *event);
-/// };
-/// Marrow::EventSignaler signaller(window, QEvent::Resize);
-/// signaller.EventOccurred.connect(&watcher, &Watcher::OnResize);
-/// @endcode
+/// @snippet events.cpp receiver
+/// @snippet events.cpp events
 class MARROW_EXPORT EventSignaler : public QObject
 {
     Q_OBJECT
 
 public:
-    /// The object an event was delivered to, and the event (Qt's, valid during the call
-    /// only). Receivers run synchronously inside Qt's event delivery, in connection order.
+    /// The signal of watched events: the object an event was delivered to, and the event.
+    ///
+    /// The event is Qt's, valid during the call only. Receivers run synchronously inside
+    /// Qt's event delivery, in connection order.
     /// When the signaller dies, each receiver is told once per connection.
     sigslot::signal2<QObject *, QEvent *, sigslot::single_threaded> EventOccurred;
 

@@ -6,9 +6,9 @@
 
 #include <string>
 
-namespace Marrow {
-
-/// Numbers read from text as a user of the default locale writes them.
+/// @file
+/// Numbers read from text as a user of the default locale writes them: I18nToShort() to
+/// I18nToDouble() and the I18nToValue() overloads.
 ///
 /// Every call builds a QLocale on the spot, so it follows the locale last installed with
 /// QLocale::setDefault (else the system locale) at that moment. The functions are reentrant
@@ -48,12 +48,13 @@ namespace Marrow {
 /// reading, with its verdict: where long is 32 bits wide, "2147483648" gives -2147483648
 /// with success.
 ///
-/// @code
-/// QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
-/// bool ok = false;
-/// const int n = Marrow::I18nToInt(QStringLiteral("1.234"), &ok); // 1234, ok
-/// const double d = Marrow::I18nToDouble(QStringLiteral("0,5"));    // 0.5
-/// @endcode
+/// @snippet numbers.cpp numbers
+
+namespace Marrow {
+
+/// A short read from @p text as the default locale writes it; 0 when it cannot be read.
+///
+/// How a text is read, for every function here, is told in I18n.h.
 MARROW_EXPORT short I18nToShort(const QString &text, bool *ok = nullptr, int base = 10);
 /// As I18nToShort(), for unsigned short.
 MARROW_EXPORT unsigned short I18nToUShort(const QString &text, bool *ok = nullptr, int base = 10);
@@ -70,31 +71,33 @@ MARROW_EXPORT long long I18nToLongLong(const QString &text, bool *ok = nullptr, 
 /// As I18nToShort(), for unsigned long long.
 MARROW_EXPORT unsigned long long I18nToULongLong(const QString &text, bool *ok = nullptr,
                                                  int base = 10);
-/// QLocale::toFloat / toDouble of the default locale.
+/// A float read from @p text as QLocale::toFloat() of the default locale reads it.
 MARROW_EXPORT float I18nToFloat(const QString &text, bool *ok = nullptr);
 /// As I18nToFloat(), for double.
 MARROW_EXPORT double I18nToDouble(const QString &text, bool *ok = nullptr);
 
-/// The same readings, written into @p value in every case (on failure the failure value
-/// above, replacing what @p value held). Returns whether the text was read.
+/// Reads a short as I18nToShort() does into @p value and returns whether the text was read.
+///
+/// The value is written in every case: on failure the failure value (0), replacing what
+/// @p value held. The same holds for every I18nToValue() overload.
 MARROW_EXPORT bool I18nToValue(const QString &text, short &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for unsigned short.
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned short &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for int.
 MARROW_EXPORT bool I18nToValue(const QString &text, int &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for unsigned int.
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned int &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for long.
 MARROW_EXPORT bool I18nToValue(const QString &text, long &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for unsigned long.
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned long &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for long long.
 MARROW_EXPORT bool I18nToValue(const QString &text, long long &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for unsigned long long.
 MARROW_EXPORT bool I18nToValue(const QString &text, unsigned long long &value, int base = 10);
-/// @overload
+/// As I18nToValue() for short, for float, read as I18nToFloat() reads it.
 MARROW_EXPORT bool I18nToValue(const QString &text, float &value);
-/// @overload
+/// As I18nToValue() for short, for double, read as I18nToDouble() reads it.
 MARROW_EXPORT bool I18nToValue(const QString &text, double &value);
 /// Copies @p text unchanged into @p value (no locale, no trimming) and returns true. If the
 /// copy throws (out of memory), @p value is left as it was.

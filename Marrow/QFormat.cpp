@@ -200,4 +200,30 @@ QFormat QFormat::arg(const QDateTime &value, Qt::DateFormat format) const
     return QFormat(m_template.arg(dateText + space + timeText, 0, space), true);
 }
 
+QFormat QFormat::arg(const QTime &value, QLocale::FormatType format) const
+{
+    return QFormat(m_template.arg(QLocale().toString(value, format), 0, space), true);
+}
+
+QFormat QFormat::arg(const QDate &value, QLocale::FormatType format) const
+{
+    return QFormat(m_template.arg(QLocale().toString(value, format), 0, space), true);
+}
+
+QFormat QFormat::arg(const QDateTime &value, QLocale::FormatType format) const
+{
+    const QLocale locale;
+    const QDate date = value.date();
+    // The time half from the date-time itself: a zone in the format ("t") then names the
+    // value's zone, where the bare QTime would name the local one.
+    const QString time = locale.toString(value, locale.timeFormat(format));
+    if (GLOBALIZED_ARGUMENT == QLatin1String("%L1")) {
+        const QString text = locale.toString(date, format) + space + time;
+        return QFormat(m_template.arg(text, 0, space), true);
+    }
+    const QString dateText = QFormat(GLOBALIZED_ARGUMENT, true).arg(date, format);
+    const QString timeText = QFormat(GLOBALIZED_ARGUMENT, true).arg(time);
+    return QFormat(m_template.arg(dateText + space + timeText, 0, space), true);
+}
+
 } // namespace Marrow

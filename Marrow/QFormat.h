@@ -5,7 +5,9 @@
 #include <QtCore/QChar>
 #include <QtCore/QDate>
 #include <QtCore/QDateTime>
+#include <QtCore/QLocale>
 #include <QtCore/QString>
+#include <QtCore/QStringBuilder>
 #include <QtCore/QTime>
 #include <QtCore/Qt>
 
@@ -20,24 +22,47 @@ namespace Marrow {
 /// to copy: copies share the text (QString's implicit sharing), and no operation changes
 /// a template in place, so a QFormat can be reused after every arg().
 ///
-/// @code
-/// const QString text = Marrow::QFormat(QStringLiteral("%1 files in %2")).arg(count).arg(folder);
-/// const QString number = Marrow::QFormat().arg(1234567); // "1,234,567" under en_US
-/// @endcode
+/// Each arg() fills the template's lowest-numbered place marker as the QString::arg()
+/// overload for the same value type does, with the same defaults, and returns the result as
+/// a new QFormat; the receiver keeps its template.
+///
+/// Where QString::arg() would crash, arg() does not: an integer base outside 2 to 36 renders
+/// the number in base 10 (so "%L1" then localises it, as for base 10), and a double precision
+/// within 309 of INT_MAX, where Qt's digit buffer overflows, gives the text Qt gives for any
+/// precision past the digits of a double where that text stops growing ('g' without trailing
+/// zeros, inf, nan) and throws std::bad_alloc where it would grow past 2^31 characters, as
+/// for any other text too long to allocate. Exceptions from Qt (std::bad_alloc) pass to the
+/// caller; the receiver is unchanged.
+///
+/// @snippet format.cpp format
+///
+/// Templates by id come from the product's string table, which the application fills:
+///
+/// @snippet format.cpp string table
+///
+/// Dates and times, in the default locale's formats or Qt's:
+///
+/// @snippet format.cpp date time
 class MARROW_EXPORT QFormat
 {
 public:
-    /// The default template "%L1": one number in the default locale's notation.
-    /// Clients may assign another text; later default constructions use it.
+    /// The default template, "%L1": one number in the default locale's notation.
+    ///
+    /// Clients may assign another text; later default constructions use it, and so do the
+    /// date-time overloads of arg() for each half.
     static QString GLOBALIZED_ARGUMENT;
 
-    /// Takes @p text as the template, sharing its characters. The flag has no effect.
-    /// Without arguments, the template is the value of GLOBALIZED_ARGUMENT at this moment.
+    /// Takes @p text as the template, sharing its characters; by default GLOBALIZED_ARGUMENT.
+    ///
+    /// The flag has no effect. Without arguments, the template is the value of
+    /// GLOBALIZED_ARGUMENT at this moment.
     QFormat(QString text = GLOBALIZED_ARGUMENT, bool globalized = true);
 
-    /// Takes the template from Basalt's string table: the text stored under @p id, looked up
-    /// anew at every construction, used as it comes (an unknown id gives what the table
-    /// gives for it). The flag has no effect.
+    /// Takes the template from the product's string table: the text stored under @p id.
+    ///
+    /// The text is looked up anew with Basalt::StringLoader at every construction and used
+    /// as it comes: an unknown id gives what the table gives for it, an empty text with
+    /// Basalt's table. The flag has no effect.
     explicit QFormat(unsigned int id, bool globalized = true);
 
     /// Shares the other's template.
@@ -52,50 +77,41 @@ public:
     /// The template as a new wide string (UTF-16 or UTF-32, as wide as wchar_t is).
     operator std::wstring() const;
 
-    /// Each arg() fills the template's lowest-numbered place marker as the QString::arg()
-    /// overload for the same value type does, with the same defaults, and returns the
-    /// result as a new QFormat; the receiver keeps its template.
-    ///
-    /// Where QString::arg() would crash, arg() does not: an integer base outside 2 to 36
-    /// renders the number in base 10 (so "%L1" then localises it, as for base 10), and a
-    /// double precision within 309 of INT_MAX, where Qt's digit buffer overflows, gives the
-    /// text Qt gives for any precision past the digits of a double where that text stops
-    /// growing ('g' without trailing zeros, inf, nan) and throws std::bad_alloc where it
-    /// would grow past 2^31 characters, as for any other text too long to allocate.
-    /// Exceptions from Qt (std::bad_alloc) pass to the caller; the receiver is unchanged.
+    /// The integer in @p base, at least @p fieldWidth characters wide (right-aligned, or
+    /// left-aligned when negative), padded with @p fill; a base outside 2 to 36 gives base 10.
     [[nodiscard]] QFormat arg(long long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @overload
+    /// As arg(long long), for unsigned long long.
     [[nodiscard]] QFormat arg(unsigned long long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @overload
+    /// As arg(long long), for long.
     [[nodiscard]] QFormat arg(long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @overload
+    /// As arg(long long), for unsigned long.
     [[nodiscard]] QFormat arg(unsigned long value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @overload
+    /// As arg(long long), for int.
     [[nodiscard]] QFormat arg(int value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @overload
+    /// As arg(long long), for unsigned int.
     [[nodiscard]] QFormat arg(unsigned int value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @overload
+    /// As arg(long long), for short.
     [[nodiscard]] QFormat arg(short value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @overload
+    /// As arg(long long), for unsigned short.
     [[nodiscard]] QFormat arg(unsigned short value, int fieldWidth = 0, int base = 10,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// @p format and @p precision as for QString::number(double, char, int).
+    /// The number, with @p format and @p precision as for QString::number(double, char, int).
     [[nodiscard]] QFormat arg(double value, int fieldWidth = 0, char format = 'g',
                               int precision = -1, const QChar &fill = QLatin1Char(' ')) const;
-    /// A Latin-1 character.
+    /// A Latin-1 character, padded to @p fieldWidth with @p fill.
     [[nodiscard]] QFormat arg(char value, int fieldWidth = 0,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// A character.
+    /// A character, padded to @p fieldWidth with @p fill.
     [[nodiscard]] QFormat arg(QChar value, int fieldWidth = 0,
                               const QChar &fill = QLatin1Char(' ')) const;
-    /// A text.
+    /// A text, padded to @p fieldWidth with @p fill.
     [[nodiscard]] QFormat arg(const QString &value, int fieldWidth = 0,
                               const QChar &fill = QLatin1Char(' ')) const;
     /// The same as arg(QString::fromStdWString(value), fieldWidth, fill).
@@ -111,8 +127,39 @@ public:
     /// GLOBALIZED_ARGUMENT. The value is taken in its own time spec, not converted.
     [[nodiscard]] QFormat arg(const QDateTime &value, Qt::DateFormat format = Qt::TextDate) const;
 
+    /// The time as the default locale writes it: QLocale().toString(value, format).
+    [[nodiscard]] QFormat arg(const QTime &value, QLocale::FormatType format) const;
+    /// The date as the default locale writes it: QLocale().toString(value, format).
+    [[nodiscard]] QFormat arg(const QDate &value, QLocale::FormatType format) const;
+    /// "date time" as the default locale writes it: the date as arg(QDate, QLocale::FormatType)
+    /// writes it, one space, the time in the locale's time format for @p format, each made
+    /// through a QFormat of the current GLOBALIZED_ARGUMENT. With "%L1" that is
+    /// QLocale().toString(value, format). The value is taken in its own time spec, not
+    /// converted, and a time zone in the format names the value's own zone.
+    [[nodiscard]] QFormat arg(const QDateTime &value, QLocale::FormatType format) const;
+
 private:
     QString m_template;
 };
 
 } // namespace Marrow
+
+/// Lets a QFormat take part in Qt's string builder as its template.
+///
+/// With QT_USE_QSTRINGBUILDER (or operator%), QString + QFormat, QFormat + QFormat and
+/// "text" % QFormat concatenate the template, as they do without it.
+template<> struct QConcatenable<Marrow::QFormat> : QConcatenable<QString>
+{
+    /// The type the builder holds.
+    using type = Marrow::QFormat;
+    /// The template's length.
+    static auto size(const Marrow::QFormat &format)
+    {
+        return QConcatenable<QString>::size(QString(format));
+    }
+    /// Copies the template's characters to @p out and moves it past them.
+    static void appendTo(const Marrow::QFormat &format, QChar *&out)
+    {
+        QConcatenable<QString>::appendTo(QString(format), out);
+    }
+};

@@ -16,10 +16,7 @@ namespace Marrow {
 /// as that QUrl constructor reads them. What Basalt, Qt or an allocation throws reaches the
 /// caller.
 ///
-/// @code
-/// const QUrl url = Marrow::UriToQUrl(Basalt::URI(L"http://bücher.de/straße", true));
-/// url.host(); // "bücher.de"
-/// @endcode
+/// @snippet uri.cpp uri to qurl
 MARROW_EXPORT QUrl UriToQUrl(const Basalt::URI &uri);
 
 /// The URI of the URL's encoded form, QUrl::toEncoded() without options, built with the flag
@@ -30,10 +27,7 @@ MARROW_EXPORT QUrl UriToQUrl(const Basalt::URI &uri);
 /// encoded form and gives an empty URI. What Qt, Basalt or an allocation throws reaches the
 /// caller.
 ///
-/// @code
-/// Marrow::QUrlToUri(QUrl(QStringLiteral("http://bücher.de/straße"))).toString();
-/// // "http://xn--bcher-kva.de/stra%C3%9Fe"
-/// @endcode
+/// @snippet uri.cpp qurl to uri
 MARROW_EXPORT Basalt::URI QUrlToUri(const QUrl &url);
 
 } // namespace Marrow

@@ -46,11 +46,17 @@ function(marrow_install_package target)
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     endif()
     # Each package is its own install component (cmake --install --component PACKAGE).
+    get_target_property(header_sets ${target} INTERFACE_HEADER_SETS)
+    set(install_header_sets "")
+    foreach(header_set IN LISTS header_sets)
+        list(APPEND install_header_sets FILE_SET ${header_set}
+            DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${package})
+    endforeach()
     install(TARGETS ${target} EXPORT ${package}Targets
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${package}
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package}
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package}
-        FILE_SET HEADERS DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT ${package})
+        ${install_header_sets})
     install(EXPORT ${package}Targets FILE ${package}Qt${major}Targets.cmake
         NAMESPACE ${package}:: DESTINATION ${config_dir} COMPONENT ${package})
 
@@ -76,16 +82,21 @@ function(marrow_install_package target)
         ${CMAKE_CURRENT_BINARY_DIR}/${package}Qt${major}Dependencies.cmake
         DESTINATION ${config_dir} COMPONENT ${package})
 
-    # pkg-config: relocatable, the prefix found from the .pc file's own place.
+    # pkg-config: plain paths (libdir=/prefix/lib). The prefix is written in at install
+    # time, since cmake --install --prefix may name another one than the configured prefix.
     set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
-    string(REGEX REPLACE "[^/]+" ".." pc_prefix "${pc_dir}")
     list(JOIN arg_PKG_CONFIG_REQUIRES " " PC_REQUIRES)
     set(PC_NAME ${package}-qt${major})
-    set(PC_PREFIX "\${pcfiledir}/${pc_prefix}")
+    set(PC_PREFIX "@PC_INSTALL_PREFIX@")
     set(PC_TARGET ${target})
+    set(pc_template ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.template)
+    set(pc_file ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${PC_NAME}.pc)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/PackageConfig.pc.in
         ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.in @ONLY)
-    file(GENERATE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc
-        INPUT ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.in)
-    install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc DESTINATION ${pc_dir} COMPONENT ${package})
+    file(GENERATE OUTPUT ${pc_template} INPUT ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.in)
+    install(CODE "
+        get_filename_component(PC_INSTALL_PREFIX \"\${CMAKE_INSTALL_PREFIX}\" ABSOLUTE)
+        configure_file(\"${pc_template}\" \"${pc_file}\" @ONLY)"
+        COMPONENT ${package})
+    install(FILES ${pc_file} DESTINATION ${pc_dir} COMPONENT ${package})
 endfunction()

@@ -136,6 +136,15 @@ void tst_Interface::formatArguments()
         = static_cast<QFormat (QFormat::*)(const QDate &, Qt::DateFormat) const>(&QFormat::arg);
     const auto dateTime
         = static_cast<QFormat (QFormat::*)(const QDateTime &, Qt::DateFormat) const>(&QFormat::arg);
+    const auto localeTime
+        = static_cast<QFormat (QFormat::*)(const QTime &, QLocale::FormatType) const>(
+            &QFormat::arg);
+    const auto localeDate
+        = static_cast<QFormat (QFormat::*)(const QDate &, QLocale::FormatType) const>(
+            &QFormat::arg);
+    const auto localeDateTime
+        = static_cast<QFormat (QFormat::*)(const QDateTime &, QLocale::FormatType) const>(
+            &QFormat::arg);
 
     QCOMPARE(QString((format.*longLong)(-5000000000LL, 0, 10, space)),
              QStringLiteral("<-5000000000>"));
@@ -162,6 +171,13 @@ void tst_Interface::formatArguments()
     QCOMPARE(QString((format.*date)(someDate, Qt::ISODate)), QStringLiteral("<%1>").arg(dateText));
     QCOMPARE(QString((format.*dateTime)(QDateTime(someDate, someTime), Qt::ISODate)),
              QStringLiteral("<%1 %2>").arg(dateText, timeText));
+    const QDateTime someDateTime(someDate, someTime, Qt::UTC);
+    QCOMPARE(QString((format.*localeTime)(someTime, QLocale::LongFormat)),
+             QStringLiteral("<%1>").arg(QLocale().toString(someTime, QLocale::LongFormat)));
+    QCOMPARE(QString((format.*localeDate)(someDate, QLocale::LongFormat)),
+             QStringLiteral("<%1>").arg(QLocale().toString(someDate, QLocale::LongFormat)));
+    QCOMPARE(QString((format.*localeDateTime)(someDateTime, QLocale::ShortFormat)),
+             QStringLiteral("<%1>").arg(QLocale().toString(someDateTime, QLocale::ShortFormat)));
 }
 
 void tst_Interface::numberParsing()

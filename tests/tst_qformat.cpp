@@ -60,9 +60,15 @@ private slots:
     void dateTime_data();
     void dateTime();
     void dateTimeEmptyHalvesKeepTheSpace();
+    void dateTimeUsesGlobalizedArgument_data();
     void dateTimeUsesGlobalizedArgument();
     void dateTimeInItsOwnTimeSpec();
     void dateTimeNeverFills();
+    void localeFormats_data();
+    void localeFormats();
+    void localeFormatsFollowTheDefaultLocale();
+    void localeDateTimeInItsOwnZone();
+    void localeFormatsOfInvalidValues();
     void badInput_data();
     void badInput();
     void sharedTextAcrossThreads();
@@ -902,23 +908,49 @@ void tst_QFormat::dateTimeEmptyHalvesKeepTheSpace()
     QCOMPARE(QString(format.arg(QDate())), QStringLiteral("[]"));
 }
 
+void tst_QFormat::dateTimeUsesGlobalizedArgument_data()
+{
+    // A format < 0 is Qt::ISODate; others are a QLocale::FormatType.
+    QTest::addColumn<int>("format");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("Qt::ISODate") << -1 << QStringLiteral("05.03.24") << QStringLiteral("21:07:09");
+    QTest::newRow("QLocale::ShortFormat")
+        << int(QLocale::ShortFormat) << QStringLiteral("05.03.24") << QStringLiteral("21:07");
+    QTest::newRow("QLocale::LongFormat")
+        << int(QLocale::LongFormat) << QStringLiteral("Dienstag, 5. M\u00e4rz 2024")
+        << QStringLiteral("21:07:09 UTC");
+}
+
 void tst_QFormat::dateTimeUsesGlobalizedArgument()
 {
+    QFETCH(int, format);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
     MARROW_USE_LOCALE(germany);
     const auto restore = qScopeGuard([] { QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%L1"); });
     const QDateTime value(QDate(2024, 3, 5), QTime(21, 7, 9), Qt::UTC);
-    const QFormat format(QStringLiteral("%1|%2"));
+    const QFormat text(QStringLiteral("%1|%2"));
+    const auto type = QLocale::FormatType(format);
+    const auto dateTimeOf = [&] {
+        return QString(format < 0 ? text.arg(value, Qt::ISODate) : text.arg(value, type));
+    };
 
     QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("<%1>");
-    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("<05.03.24> <21:07:09>|%2"));
+    QCOMPARE(dateTimeOf(),
+             QLatin1Char('<') + date + QStringLiteral("> <") + time + QStringLiteral(">|%2"));
     // A second marker in it stays for the caller's next arg().
     QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("%1-%2");
-    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("05.03.24-%2 21:07:09-%2|%2"));
+    QCOMPARE(dateTimeOf(), date + QStringLiteral("-%2 ") + time + QStringLiteral("-%2|%2"));
     QFormat::GLOBALIZED_ARGUMENT = QStringLiteral("none");
-    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("none none|%2"));
+    QCOMPARE(dateTimeOf(), QStringLiteral("none none|%2"));
     // The date and time overloads themselves do not read it.
-    QCOMPARE(QString(format.arg(value.date())), QStringLiteral("05.03.24|%2"));
-    QCOMPARE(QString(format.arg(value.time(), Qt::ISODate)), QStringLiteral("21:07:09|%2"));
+    QCOMPARE(
+        QString(format < 0 ? text.arg(value.date(), Qt::ISODate) : text.arg(value.date(), type)),
+        date + QStringLiteral("|%2"));
+    QCOMPARE(
+        QString(format < 0 ? text.arg(value.time(), Qt::ISODate) : text.arg(value.time(), type)),
+        time + QStringLiteral("|%2"));
 }
 
 void tst_QFormat::dateTimeInItsOwnTimeSpec()
@@ -940,6 +972,97 @@ void tst_QFormat::dateTimeNeverFills()
     const QString expected = QStringLiteral("05.03.24 21:07:09");
     QCOMPARE(QString(QFormat(QStringLiteral("%1")).arg(value, Qt::ISODate)), expected);
     QCOMPARE(QString(QFormat(QStringLiteral("%1%1")).arg(value, Qt::ISODate)), expected + expected);
+}
+
+void tst_QFormat::localeFormats_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("formatType");
+    for (const char *locale : { "en_US", "de_DE", "ar_EG", "ja_JP" }) {
+        for (const auto &type : { std::make_pair("long", QLocale::LongFormat),
+                                  std::make_pair("short", QLocale::ShortFormat),
+                                  std::make_pair("narrow", QLocale::NarrowFormat) }) {
+            QTest::addRow("%s %s", locale, type.first)
+                << QString::fromLatin1(locale) << int(type.second);
+        }
+    }
+}
+
+void tst_QFormat::localeFormats()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, formatType);
+    const auto type = QLocale::FormatType(formatType);
+    MARROW_USE_LOCALE(locale);
+    const QLocale qt(locale);
+    const QFormat text(QStringLiteral("at %1."));
+    const QDateTime values[] = {
+        QDateTime(QDate(2027, 1, 7), QTime(21, 5, 9), Qt::UTC),
+        QDateTime(QDate(1999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC),
+        QDateTime(QDate(2024, 2, 29), QTime(0, 0), Qt::UTC),
+    };
+    for (const QDateTime &value : values) {
+        QCOMPARE(QString(text.arg(value.time(), type)),
+                 QStringLiteral("at %1.").arg(qt.toString(value.time(), type)));
+        QCOMPARE(QString(text.arg(value.date(), type)),
+                 QStringLiteral("at %1.").arg(qt.toString(value.date(), type)));
+        QCOMPARE(QString(text.arg(value, type)),
+                 QStringLiteral("at %1.").arg(qt.toString(value, type)));
+    }
+    QCOMPARE(QString(text), QStringLiteral("at %1."));
+}
+
+void tst_QFormat::localeFormatsFollowTheDefaultLocale()
+{
+    MarrowTest::DefaultLocale locale(unitedStates);
+    QVERIFY2(locale.isAsked(), qPrintable(locale.mismatch()));
+    const QDateTime value(QDate(2027, 1, 7), QTime(21, 5, 9), Qt::UTC);
+    const QFormat format(QStringLiteral("Saved at %1"));
+    QCOMPARE(QString(format.arg(value, QLocale::ShortFormat)),
+             QStringLiteral("Saved at 1/7/27 9:05 PM"));
+    QCOMPARE(QString(format.arg(value.time(), QLocale::ShortFormat)),
+             QStringLiteral("Saved at 9:05 PM"));
+    QCOMPARE(QString(format.arg(value.date(), QLocale::LongFormat)),
+             QStringLiteral("Saved at Thursday, January 7, 2027"));
+    // The Qt::DateFormat overloads keep their texts beside them.
+    QCOMPARE(QString(format.arg(value, Qt::ISODate)), QStringLiteral("Saved at 1/7/27 21:05:09"));
+    QCOMPARE(QString(format.arg(value.time())),
+             value.time().toString(Qt::TextDate).prepend(QStringLiteral("Saved at ")));
+    locale.set(germany);
+    QVERIFY2(locale.isAsked(), qPrintable(locale.mismatch()));
+    QCOMPARE(QString(format.arg(value, QLocale::ShortFormat)),
+             QStringLiteral("Saved at 07.01.27 21:05"));
+    locale.set(QLocale(QStringLiteral("ar_EG")));
+    QVERIFY2(locale.isAsked(), qPrintable(locale.mismatch()));
+    // Both halves in the locale's own digits (U+0660 to U+0669).
+    const QString arabic = format.arg(value, QLocale::ShortFormat);
+    QCOMPARE(arabic,
+             QStringLiteral("Saved at \u0667\u200F/\u0661\u200F/\u0662\u0660\u0662\u0667 "
+                            "\u0669:\u0660\u0665 \u0645"));
+}
+
+void tst_QFormat::localeDateTimeInItsOwnZone()
+{
+    MARROW_USE_LOCALE(unitedStates);
+    const QFormat format(QStringLiteral("%1"));
+    // 00:30 on 6 March at UTC+2 is still 5 March in UTC; the text keeps the value's own view,
+    // and the long format's zone is the value's, not the local one a bare QTime would give.
+    const QDateTime offset(QDate(2024, 3, 6), QTime(0, 30), Qt::OffsetFromUTC, 7200);
+    QCOMPARE(QString(format.arg(offset, QLocale::ShortFormat)), QStringLiteral("3/6/24 12:30 AM"));
+    QCOMPARE(QString(format.arg(offset, QLocale::LongFormat)),
+             QStringLiteral("Wednesday, March 6, 2024 12:30:00 AM UTC+02:00"));
+    QCOMPARE(QString(format.arg(offset, QLocale::LongFormat)),
+             QLocale().toString(offset, QLocale::LongFormat));
+}
+
+void tst_QFormat::localeFormatsOfInvalidValues()
+{
+    MARROW_USE_LOCALE(germany);
+    const QFormat format(QStringLiteral("[%1]"));
+    QCOMPARE(QString(format.arg(QTime(25, 0), QLocale::ShortFormat)), QStringLiteral("[]"));
+    QCOMPARE(QString(format.arg(QDate(), QLocale::LongFormat)), QStringLiteral("[]"));
+    // Neither half of a null date-time has a text; the space stays, as with Qt::DateFormat.
+    QCOMPARE(QString(format.arg(QDateTime(), QLocale::ShortFormat)), QStringLiteral("[ ]"));
 }
 
 namespace {

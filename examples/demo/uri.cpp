@@ -8,9 +8,10 @@
 
 void demoUri(QTextStream &out)
 {
-    // The way in: the product's URI, written as a person would, becomes a QUrl. (Qt shows
-    // the host in Unicode only under top-level domains whose IDNA rules it trusts.)
-    const Basalt::URI uri(L"https://bücher.de/straße/übersicht?seite=2#teil-ä", true);
+    // The way in: the product's URI, written as a person would (not encoded), becomes a
+    // QUrl. (Qt shows the host in Unicode only under top-level domains whose IDNA rules it
+    // trusts.)
+    const Basalt::URI uri(L"https://bücher.de/straße/übersicht?seite=2#teil-ä", false);
     const QUrl url = Marrow::UriToQUrl(uri);
     out << "URI text:             " << QString::fromStdString(uri.toString()) << '\n';
     out << "as QUrl, host:        " << url.host() << '\n';
@@ -23,7 +24,7 @@ void demoUri(QTextStream &out)
     out << "and in again, same:   " << (Marrow::UriToQUrl(back) == url ? "yes" : "no") << '\n';
 
     // Text that QUrl rejects is converted all the same; the caller judges the result.
-    const QUrl rejected = Marrow::UriToQUrl(Basalt::URI(L"http://exa mple.com/", true));
+    const QUrl rejected = Marrow::UriToQUrl(Basalt::URI(L"http://exa mple.com/", false));
     out << "rejected text, valid: " << (rejected.isValid() ? "yes" : "no") << " ("
         << rejected.errorString() << ")\n";
     out << "rejected, back:       \""

@@ -26,7 +26,9 @@ public:
     /// Forgets the text stored under @p id; later lookups give an empty text.
     void RemoveString(unsigned int id);
 
+    /// Not copyable: there is one table.
     StringLoader(const StringLoader &) = delete;
+    /// Not assignable: there is one table.
     StringLoader &operator=(const StringLoader &) = delete;
 
 private:

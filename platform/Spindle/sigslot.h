@@ -12,16 +12,7 @@
 /// A receiver derives from has_slots<single_threaded> and connects one of its members to a
 /// signal2; calling the signal calls every connected member, in connection order.
 ///
-/// @code
-/// struct Listener : sigslot::has_slots<>
-/// {
-///     void OnEvent(QObject *object, QEvent *event);
-/// };
-/// sigslot::signal2<QObject *, QEvent *> occurred;
-/// Listener listener;
-/// occurred.connect(&listener, &Listener::OnEvent);
-/// occurred(object, event); // calls listener.OnEvent(object, event)
-/// @endcode
+/// @snippet sigslot.cpp signals
 ///
 /// Threads: single_threaded takes no lock. A signal and its receivers belong to one thread.
 ///
@@ -56,6 +47,7 @@ public:
 
 template<class mt_policy = single_threaded> class has_slots;
 
+/// @cond internal
 /// Holds a policy's lock for a scope. The call is qualified: with single_threaded it costs
 /// nothing.
 template<class mt_policy> class lock_block
@@ -81,6 +73,7 @@ public:
     virtual void slot_duplicate(const has_slots<mt_policy> *from, has_slots<mt_policy> *to) = 0;
 };
 
+/// @endcond
 /// Base of receivers: keeps track of the signals the receiver is connected to.
 template<class mt_policy> class has_slots : public mt_policy
 {
@@ -158,6 +151,7 @@ template<>
 SPINDLE_EXPORT void
 has_slots<single_threaded>::signal_disconnect(_signal_base<single_threaded> *sender);
 
+/// @cond internal
 template<class A1, class A2, class mt_policy> class _signal_base2;
 
 /// One connection: a receiver and one of its members.
@@ -168,8 +162,8 @@ public:
     // called on is always of the receiver's own class, so the call is one indirect call.
     using member_type = void (has_slots<mt_policy>::*)(A1, A2);
 
-    _connection_base2(has_slots<mt_policy> *receiver, member_type member)
-        : m_receiver(receiver), m_member(member)
+    _connection_base2(has_slots<mt_policy> *receiver, member_type method)
+        : m_receiver(receiver), m_member(method)
     { }
     virtual ~_connection_base2() = default;
     _connection_base2(const _connection_base2 &) = delete;
@@ -366,7 +360,7 @@ private:
     // emissions in progress form a chain, innermost first.
     struct emission
     {
-        explicit emission(_signal_base2 *signal) : signal(signal), outer(signal->m_emission)
+        explicit emission(_signal_base2 *emitting) : signal(emitting), outer(emitting->m_emission)
         {
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
             // The signal never keeps this address past the emission: the destructor below
@@ -375,7 +369,7 @@ private:
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wdangling-pointer"
 #endif
-            signal->m_emission = this;
+            emitting->m_emission = this;
 #if defined(__GNUC__) && !defined(__clang__) && __GNUC__ >= 12
 #pragma GCC diagnostic pop
 #endif
@@ -461,7 +455,15 @@ private:
     bool m_marked = false;
 };
 
+/// @endcond
 /// A signal with two arguments.
+///
+/// Besides connect() and the call, a signal offers from its base: empty() (true when no
+/// receiver is connected), disconnect(receiver) (cuts every connection of that receiver) and
+/// disconnect_all(). A copy of a signal is connected to the same receivers; signals are not
+/// assignable.
+///
+/// @snippet sigslot.cpp signals
 template<class A1, class A2, class mt_policy = single_threaded>
 class signal2 : public _signal_base2<A1, A2, mt_policy>
 {

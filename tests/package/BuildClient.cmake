@@ -26,6 +26,26 @@ if(USE STREQUAL "package")
     if(EMULATOR AND NOT marrow_step_output MATCHES "prefix[/\\\\]bin[/\\\\]Marrow\\.31\\.dll")
         message(FATAL_ERROR "the client did not load the installed Marrow.31.dll")
     endif()
+    # The package's compatibility rule: the installed release (major and minor), any patch.
+    file(STRINGS ${WORK_DIR}/prefix/lib/cmake/Marrow/MarrowConfigVersion.cmake version
+        REGEX "^set\\(PACKAGE_VERSION ")
+    string(REGEX MATCH "([0-9]+)\\.([0-9]+)" release "${version}")
+    set(major ${CMAKE_MATCH_1})
+    set(minor ${CMAKE_MATCH_2})
+    math(EXPR next_minor "${minor} + 1")
+    math(EXPR next_major "${major} + 1")
+    set(refused ${major}.${next_minor} ${next_major}.${minor})
+    if(minor GREATER 0)
+        math(EXPR previous_minor "${minor} - 1")
+        list(APPEND refused ${major}.${previous_minor})
+    endif()
+    foreach(asked IN LISTS refused)
+        marrow_client_refused(${WORK_DIR}/refused-${asked} ${asked}
+            -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix -DMARROW_QT_MAJOR_VERSION=${QT_MAJOR})
+    endforeach()
+    marrow_client(${WORK_DIR}/client-patch -DMARROW_CLIENT_USE=package
+        -DMARROW_CLIENT_VERSION=${release}.0 -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+        -DMARROW_QT_MAJOR_VERSION=${QT_MAJOR})
     # pkg-config answers for the host; a build with its own toolchain checks CMake clients
     # only, and so does one against the product's libraries, whose modules it cannot name.
     if(NOT TOOLCHAIN AND NOT PLATFORM STREQUAL "system")

@@ -58,6 +58,23 @@ function(marrow_client dir)
     set(marrow_step_output "${marrow_step_output}" PARENT_SCOPE)
 endfunction()
 
+# marrow_client_refused(DIR VERSION CACHE_ARGS...): configuring the client in DIR with
+# find_package(Marrow VERSION) must fail, the installed version being incompatible.
+function(marrow_client_refused dir version)
+    file(REMOVE_RECURSE ${dir})
+    set(toolchain "")
+    if(TOOLCHAIN)
+        set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+    endif()
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/client -B ${dir}
+        -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} ${toolchain} -DMARROW_CLIENT_VERSION=${version}
+        ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
+    if(result EQUAL 0 OR NOT output MATCHES "compatible[\n ]+with requested version")
+        message(FATAL_ERROR "find_package(Marrow ${version}) was not refused:\n${output}")
+    endif()
+    message(STATUS "find_package(Marrow ${version}) refused: ok")
+endfunction()
+
 # marrow_pkgconfig_client(PREFIX MAJOR DIR): builds the client with the flags pkg-config
 # gives for Marrow-qtMAJOR from PREFIX, and runs it.
 function(marrow_pkgconfig_client prefix major dir)
@@ -74,6 +91,12 @@ function(marrow_pkgconfig_client prefix major dir)
         endforeach()
     endif()
     set(ENV{PKG_CONFIG_PATH} "${pkg_config_path}")
+    # Plain paths: the library folder is the prefix's own, with no "pkgconfig/.." in it.
+    marrow_step("pkg-config libdir" ${PKG_CONFIG} --variable=libdir Marrow-qt${major})
+    string(STRIP "${marrow_step_output}" libdir)
+    if(NOT libdir STREQUAL lib_dir)
+        message(FATAL_ERROR "Marrow-qt${major}.pc has libdir=${libdir}, expected ${lib_dir}")
+    endif()
     marrow_step("pkg-config Marrow-qt${major}" ${PKG_CONFIG} --cflags --libs Marrow-qt${major})
     string(STRIP "${marrow_step_output}" flags)
     separate_arguments(flags UNIX_COMMAND "${flags}")

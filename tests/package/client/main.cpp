@@ -1,5 +1,9 @@
 // Uses Marrow and reports which Qt and which Marrow library it runs with.
+#include <Marrow/EventSignaler.h>
+#include <Marrow/I18n.h>
+#include <Marrow/MarrowVersion.h>
 #include <Marrow/QFormat.h>
+#include <Marrow/UriConversion.h>
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
@@ -11,6 +15,10 @@
 #elif defined(_WIN32)
 #include <windows.h>
 #endif
+
+// The CMake client asks for C++14; the package must have raised it.
+static_assert(__cplusplus >= 201703L, "Marrow's headers need C++17");
+static_assert(MARROW_VERSION >= MARROW_VERSION_CHECK(3, 1, 0), "the installed version header");
 
 int main()
 {
