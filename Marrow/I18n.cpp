@@ -18,12 +18,6 @@ namespace Marrow {
 
 namespace {
 
-// long and unsigned long are read at 64 bits and keep the low-order bits of the reading.
-template<typename T>
-using Wide = std::conditional_t<
-    std::is_same_v<T, long>, long long,
-    std::conditional_t<std::is_same_v<T, unsigned long>, unsigned long long, T>>;
-
 // A one-character locale symbol equal to the ASCII character (QChar in Qt 5, QString in 6).
 [[maybe_unused]] bool isAscii(QChar symbol, char ascii)
 {
@@ -540,6 +534,10 @@ template<typename T> T readWithLocale(const QLocale &locale, const QString &text
         return locale.toInt(text, ok);
     else if constexpr (std::is_same_v<T, unsigned int>)
         return locale.toUInt(text, ok);
+    else if constexpr (std::is_same_v<T, long>)
+        return locale.toLong(text, ok);
+    else if constexpr (std::is_same_v<T, unsigned long>)
+        return locale.toULong(text, ok);
     else if constexpr (std::is_same_v<T, long long>)
         return locale.toLongLong(text, ok);
     else if constexpr (std::is_same_v<T, unsigned long long>)
@@ -652,24 +650,23 @@ template<typename T> T readInteger(const QString &text, bool *ok, int base)
     bool localOk = false;
     if (!ok)
         ok = &localOk;
-    using Read = Wide<T>;
     if (base == 10) {
         AsciiText ascii{};
         const Scan scan = scanAscii(text, kIntegerDigits, &ascii);
         const QLocale locale;
-        Read value;
+        T value;
         if (scan != Scan::Left && readIntegerDirectly(text, scan, ascii, locale, &value)) {
             *ok = true;
-            return T(value);
+            return value;
         }
-        return T(readWithLocale<Read>(locale, text, ok));
+        return readWithLocale<T>(locale, text, ok);
     }
     const QLocale locale;
     Reading reading;
-    *ok = readInBase(text, locale, base, &reading) && fitsIn<Read>(reading);
+    *ok = readInBase(text, locale, base, &reading) && fitsIn<T>(reading);
     if (!*ok)
         return T(0);
-    return T(reading.negative ? Read(0 - reading.magnitude) : Read(reading.magnitude));
+    return reading.negative ? T(0 - reading.magnitude) : T(reading.magnitude);
 }
 
 template<typename T> T readReal(const QString &text, bool *ok)

@@ -32,8 +32,8 @@ namespace Marrow {
 /// except a floating-point number beyond the type's range, which gives QLocale's infinity.
 ///
 /// Base 10 (the default) is QLocale's own reading for the default locale: the QLocale method
-/// of the same name (toLongLong / toULongLong for long and unsigned long) decides what is
-/// accepted, including group separators, signs and white space. "010" is ten.
+/// of the same name decides what is accepted, including group separators, signs and white
+/// space. "010" is ten.
 ///
 /// Any other base reads the text like this: white space around it is ignored; the default
 /// locale's digits, plus and minus signs count as their ASCII forms, and ASCII digits, signs
@@ -44,9 +44,9 @@ namespace Marrow {
 /// anything else decimal. Bases 2 to 36 use their digits and letters; any other base fails.
 /// A value outside the result's range fails, as does a minus sign for an unsigned result.
 ///
-/// long and unsigned long are always read at 64 bits and keep the low-order bits of that
-/// reading, with its verdict: where long is 32 bits wide, "2147483648" gives -2147483648
-/// with success.
+/// long and unsigned long are read at their own width, in every base: where long is 32 bits
+/// wide, "2147483648" fails as a long and "4294967296" as an unsigned long, with 0, as
+/// QLocale::toLong and QLocale::toULong decide.
 ///
 /// @code
 /// QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));

@@ -149,9 +149,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const float f = readReal(I18nToFloat, own, &ok[8]);
     const double d = readReal(I18nToDouble, own, &ok[9]);
 
-    // long and unsigned long keep the low-order bits of the 64-bit reading, with its verdict.
-    require(l, long(ll), ok[4], ok[6]);
-    require(ul, static_cast<unsigned long>(ull), ok[5], ok[7]);
+    // long and unsigned long read as their own width, in every base.
+    requireWidth(l, ok[4], ll, ok[6]);
+    requireWidth(ul, ok[5], ull, ok[7]);
 
     if (base == 10) {
         // Base 10 is QLocale's reading, to the bit.
@@ -160,6 +160,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         requireQLocale(us, ok[1], [&](bool *flag) { return qt.toUShort(own, flag); });
         requireQLocale(i, ok[2], [&](bool *flag) { return qt.toInt(own, flag); });
         requireQLocale(ui, ok[3], [&](bool *flag) { return qt.toUInt(own, flag); });
+        requireQLocale(l, ok[4], [&](bool *flag) { return qt.toLong(own, flag); });
+        requireQLocale(ul, ok[5], [&](bool *flag) { return qt.toULong(own, flag); });
         requireQLocale(ll, ok[6], [&](bool *flag) { return qt.toLongLong(own, flag); });
         requireQLocale(ull, ok[7], [&](bool *flag) { return qt.toULongLong(own, flag); });
         requireQLocale(f, ok[8], [&](bool *flag) { return qt.toFloat(own, flag); });

@@ -237,9 +237,8 @@ void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
     MARROW_COMPARE("ushort", I18nToUShort(text, &ok), qt.toUShort(text, &qtOk));
     MARROW_COMPARE("int", I18nToInt(text, &ok), qt.toInt(text, &qtOk));
     MARROW_COMPARE("uint", I18nToUInt(text, &ok), qt.toUInt(text, &qtOk));
-    MARROW_COMPARE("long", I18nToLong(text, &ok), long(qt.toLongLong(text, &qtOk)));
-    MARROW_COMPARE("ulong", I18nToULong(text, &ok),
-                   static_cast<unsigned long>(qt.toULongLong(text, &qtOk)));
+    MARROW_COMPARE("long", I18nToLong(text, &ok), qt.toLong(text, &qtOk));
+    MARROW_COMPARE("ulong", I18nToULong(text, &ok), qt.toULong(text, &qtOk));
     MARROW_COMPARE("longlong", I18nToLongLong(text, &ok), qt.toLongLong(text, &qtOk));
     MARROW_COMPARE("ulonglong", I18nToULongLong(text, &ok),
                    static_cast<unsigned long long>(qt.toULongLong(text, &qtOk)));
@@ -396,17 +395,40 @@ void tst_I18n::reading_data()
     row("fr_FR", "double", 10, s("-1\u202f234,5"), true, "-1234.5");
     row("en_US", "float", 10, s("0.5"), true, "0.5");
 
-    // long and unsigned long: 64-bit reading, low-order bits kept ("long32" rows run where
-    // long is 32 bits wide, "long64" rows where it is 64 bits wide).
-    row("en_US", "long32", 10, s("2147483648"), true, "-2147483648");
-    row("en_US", "long32", 10, s("4294967301"), true, "5");
-    row("en_US", "long32", 10, s("-2147483649"), true, "2147483647");
-    row("de_DE", "long32", 10, s("4.294.967.301"), true, "5");
-    row("en_US", "long32", 16, s("100000005"), true, "5");
-    row("en_US", "ulong32", 10, s("4294967296"), true, "0");
-    row("en_US", "ulong32", 10, s("4294967297"), true, "1");
+    // long and unsigned long: a value beyond the type fails, in every base, as with
+    // QLocale::toLong ("long32" rows run where long is 32 bits wide, "long64" rows where it is
+    // 64 bits wide).
+    row("en_US", "long32", 10, s("2147483647"), true, "2147483647");
+    row("en_US", "long32", 10, s("-2147483648"), true, "-2147483648");
+    row("en_US", "long32", 10, s("2147483648"), false, "0");
+    row("en_US", "long32", 10, s("-2147483649"), false, "0");
+    row("en_US", "long32", 10, s("9999999999"), false, "0");
+    row("en_US", "long32", 10, s("4294967301"), false, "0");
+    row("de_DE", "long32", 10, s("2.147.483.647"), true, "2147483647");
+    row("de_DE", "long32", 10, s("-2.147.483.648"), true, "-2147483648");
+    row("de_DE", "long32", 10, s("2.147.483.648"), false, "0");
+    row("de_DE", "long32", 10, s("-2.147.483.649"), false, "0");
+    row("de_DE", "long32", 10, s("4.294.967.301"), false, "0");
+    row("en_US", "long32", 16, s("7fffffff"), true, "2147483647");
+    row("en_US", "long32", 16, s("-80000000"), true, "-2147483648");
+    row("en_US", "long32", 16, s("80000000"), false, "0");
+    row("en_US", "long32", 16, s("100000005"), false, "0");
+    row("en_US", "long32", 0, s("0x80000000"), false, "0");
+    row("en_US", "long32", 8, s("20000000000"), false, "0");
+    row("en_US", "ulong32", 10, s("4294967295"), true, "4294967295");
+    row("en_US", "ulong32", 10, s("4294967296"), false, "0");
+    row("en_US", "ulong32", 10, s("4294967297"), false, "0");
+    row("de_DE", "ulong32", 10, s("4.294.967.295"), true, "4294967295");
+    row("de_DE", "ulong32", 10, s("4.294.967.296"), false, "0");
+    row("en_US", "ulong32", 16, s("ffffffff"), true, "4294967295");
+    row("en_US", "ulong32", 16, s("100000000"), false, "0");
+    row("en_US", "ulong32", 2, s("100000000000000000000000000000000"), false, "0");
     row("en_US", "long64", 10, s("2147483648"), true, "2147483648");
+    row("en_US", "long64", 10, s("-2147483649"), true, "-2147483649");
+    row("de_DE", "long64", 10, s("2.147.483.648"), true, "2147483648");
+    row("en_US", "long64", 16, s("80000000"), true, "2147483648");
     row("en_US", "ulong64", 10, s("4294967296"), true, "4294967296");
+    row("en_US", "ulong64", 16, s("100000000"), true, "4294967296");
     row("en_US", "long", 10, s("9223372036854775808"), false, "0");
     row("en_US", "ulong", 10, s("18446744073709551616"), false, "0");
 
@@ -505,7 +527,8 @@ void tst_I18n::reading()
     QFETCH(QString, value);
 
     if (type.endsWith("32") && sizeof(long) != 4)
-        QSKIP("long is 64 bits wide here: the 32-bit wrap-around runs in the 32-bit x86 build");
+        QSKIP("long is 64 bits wide here: the 32-bit bounds run in the 32-bit x86 and Windows "
+              "builds");
     if (type.endsWith("64") && sizeof(long) != 8)
         QSKIP("long is 32 bits wide here: this row runs where long is 64 bits wide");
     MARROW_USE_LOCALE(locale);
