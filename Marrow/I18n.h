@@ -10,30 +10,18 @@ namespace Marrow {
 
 /// Numbers read from text as a user of the default locale writes them.
 ///
-/// Every call builds a QLocale on the spot, so it follows the locale last installed with
-/// QLocale::setDefault (else the system locale) at that moment. The functions are reentrant
-/// and throw nothing of their own.
-///
-/// Base 10 reads the commonest texts itself, with QLocale's answer to the bit (value, verdict,
-/// negative zero): a sign, digits grouped by threes, a decimal point and its digits, in the
-/// locale's own symbols or ASCII ones, where the result is certain (up to 19 digits for the
-/// integers; up to 15 digits in all for float and double, whose value is then one correctly
-/// rounded division). Every other text goes to QLocale. What it needs of the locale (its digits,
-/// signs, decimal point and whether it groups by threes), each confirmed by QLocale's reading of a
-/// few numbers, is memoized per thread together with a copy of the default QLocale it came from,
-/// and used while the default QLocale at the call compares equal to that copy. Two QLocale objects
-/// are equal when they share the same locale data and number options, which is all that a reading
-/// depends on, and that data is constant, so the memo cannot go stale; a new default (on any
-/// thread) is seen at the next call. The one locale whose data the system may change in place, the
-/// system locale, is not memoized: with it only an ASCII sign and ASCII digits are read directly,
-/// its symbols checked at the call.
+/// Each call reads with the default locale at that moment: the one last installed with
+/// QLocale::setDefault (on any thread), else the system locale. The functions are reentrant,
+/// may run on any number of threads at once and throw nothing of their own. Once a thread has
+/// read a number in a locale, the common texts of that locale (a sign, digits, groups, a decimal
+/// point) cost no allocation.
 ///
 /// Success is reported through @p ok, which may be null. A text that is not read gives 0,
 /// except a floating-point number beyond the type's range, which gives QLocale's infinity.
 ///
-/// Base 10 (the default) is QLocale's own reading for the default locale: the QLocale method
-/// of the same name decides what is accepted, including group separators, signs and white
-/// space. "010" is ten.
+/// Base 10 (the default) is QLocale's own reading for the default locale, to the bit (value,
+/// verdict, negative zero): the QLocale method of the same name decides what is accepted,
+/// including group separators, signs and white space. "010" is ten.
 ///
 /// Any other base reads the text like this: white space around it is ignored; the default
 /// locale's digits, plus and minus signs count as their ASCII forms, and ASCII digits, signs
