@@ -152,7 +152,8 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
 // readNotation for a text scanned as ASCII: the same texts taken, with the same reading. The two
 // readers spell one grammar, so that an ASCII text is read in the one pass of the scan; the
 // white-box tests hold them to each other on every short text.
-inline bool readAscii(const AsciiText &ascii, const Notation &notation, Limits limits, Reading *reading)
+inline bool readAscii(const AsciiText &ascii, const Notation &notation, Limits limits,
+                      Reading *reading)
 {
     if (!notation.asciiDigits)
         return false;

@@ -163,11 +163,9 @@ bool followsSystem(const QLocale &locale)
 }
 
 LocaleNotation::LocaleNotation(const QLocale &locale)
-    : locale(locale)
-    , system(followsSystem(locale))
-    , notation(system ? Notation() : notationOf(locale))
-{
-}
+    : locale(locale), system(followsSystem(locale)),
+      notation(system ? Notation() : notationOf(locale))
+{ }
 
 bool systemAgrees(const QLocale &locale, const QString &text)
 {
