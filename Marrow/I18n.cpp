@@ -1,7 +1,7 @@
 // The exported readings and their dispatch. Base 10: the locale-free scan first, inlined, then,
 // out of line, the direct reading with the locale's notation, and QLocale for every text that
 // reading leaves. The free functions find the notation of the default locale through the
-// thread's memo (ThreadNotation).
+// thread's memo (ThreadNotation); a NumberReader holds its own.
 #include <Marrow/I18n.h>
 
 #include "BaseReading_p.h"
@@ -61,6 +61,20 @@ struct DefaultLocale
                      T *value)
     {
         return readInDefault(text, scan, ascii, locale, value);
+    }
+};
+
+// Where a NumberReader reads: its locale and notation, with the direct reading inline, since
+// nothing is built before it.
+struct KnownLocale
+{
+    const LocaleNotation &known;
+    const QLocale &locale() const { return known.locale; }
+    template<typename T>
+    bool read(const QString &text, Scan scan, const AsciiText &ascii, const QLocale &,
+              T *value) const
+    {
+        return readDirectly(text, scan, ascii, &known, value);
     }
 };
 
@@ -224,6 +238,62 @@ bool I18nToValue(const QString &text, std::wstring &value)
     std::wstring copy = text.toStdWString();
     value = std::move(copy);
     return true;
+}
+
+NumberReader::NumberReader() : NumberReader(QLocale()) { }
+
+NumberReader::NumberReader(const QLocale &locale)
+    : d(std::make_shared<const LocaleNotation>(locale))
+{ }
+
+short NumberReader::toShort(const QString &text, bool *ok, int base) const
+{
+    return readNumber<short>(text, ok, base, KnownLocale{ *d });
+}
+
+unsigned short NumberReader::toUShort(const QString &text, bool *ok, int base) const
+{
+    return readNumber<unsigned short>(text, ok, base, KnownLocale{ *d });
+}
+
+int NumberReader::toInt(const QString &text, bool *ok, int base) const
+{
+    return readNumber<int>(text, ok, base, KnownLocale{ *d });
+}
+
+unsigned int NumberReader::toUInt(const QString &text, bool *ok, int base) const
+{
+    return readNumber<unsigned int>(text, ok, base, KnownLocale{ *d });
+}
+
+long NumberReader::toLong(const QString &text, bool *ok, int base) const
+{
+    return readNumber<long>(text, ok, base, KnownLocale{ *d });
+}
+
+unsigned long NumberReader::toULong(const QString &text, bool *ok, int base) const
+{
+    return readNumber<unsigned long>(text, ok, base, KnownLocale{ *d });
+}
+
+long long NumberReader::toLongLong(const QString &text, bool *ok, int base) const
+{
+    return readNumber<long long>(text, ok, base, KnownLocale{ *d });
+}
+
+unsigned long long NumberReader::toULongLong(const QString &text, bool *ok, int base) const
+{
+    return readNumber<unsigned long long>(text, ok, base, KnownLocale{ *d });
+}
+
+float NumberReader::toFloat(const QString &text, bool *ok) const
+{
+    return readNumber<float>(text, ok, 10, KnownLocale{ *d });
+}
+
+double NumberReader::toDouble(const QString &text, bool *ok) const
+{
+    return readNumber<double>(text, ok, 10, KnownLocale{ *d });
 }
 
 } // namespace Marrow

@@ -2,11 +2,17 @@
 
 #include <Marrow/MarrowExport.h>
 
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
+#include <memory>
 #include <string>
 
 namespace Marrow {
+
+namespace Numbers {
+struct LocaleNotation;
+}
 
 /// Numbers read from text as a user of the default locale writes them.
 ///
@@ -87,5 +93,54 @@ MARROW_EXPORT bool I18nToValue(const QString &text, double &value);
 /// Copies @p text unchanged into @p value (no locale, no trimming) and returns true. If the
 /// copy throws (out of memory), @p value is left as it was.
 MARROW_EXPORT bool I18nToValue(const QString &text, std::wstring &value);
+
+/// Numbers read as one locale writes them: the I18nTo* readings with a locale fixed when the
+/// reader is made, instead of the default locale at each call.
+///
+/// A reader reads exactly as the free functions do with its locale as the default: base 10 as
+/// QLocale with that locale, to the bit, the other bases as described above. What it needs of
+/// the locale is learnt once, when it is made; a reader of the system locale checks the
+/// system's symbols at each call, as the free functions do. Copies are cheap and read alike.
+/// One reader may be used by any number of threads at once, and its readings of the common
+/// texts change no shared state, so they scale with the threads: for many numbers in one
+/// locale, a reader is the faster way. It throws nothing of its own.
+///
+/// @code
+/// const Marrow::NumberReader reader(QLocale(QLocale::German, QLocale::Germany));
+/// bool ok = false;
+/// const int n = reader.toInt(QStringLiteral("1.234"), &ok); // 1234, ok
+/// @endcode
+class MARROW_EXPORT NumberReader
+{
+public:
+    /// A reader of the default locale at this moment.
+    NumberReader();
+    /// A reader of @p locale, with its number options.
+    explicit NumberReader(const QLocale &locale);
+
+    /// As I18nToShort() with this reader's locale.
+    short toShort(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToUShort() with this reader's locale.
+    unsigned short toUShort(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToInt() with this reader's locale.
+    int toInt(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToUInt() with this reader's locale.
+    unsigned int toUInt(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToLong() with this reader's locale.
+    long toLong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToULong() with this reader's locale.
+    unsigned long toULong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToLongLong() with this reader's locale.
+    long long toLongLong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToULongLong() with this reader's locale.
+    unsigned long long toULongLong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToFloat() with this reader's locale.
+    float toFloat(const QString &text, bool *ok = nullptr) const;
+    /// As I18nToDouble() with this reader's locale.
+    double toDouble(const QString &text, bool *ok = nullptr) const;
+
+private:
+    std::shared_ptr<const Numbers::LocaleNotation> d;
+};
 
 } // namespace Marrow

@@ -40,7 +40,8 @@ QStringList everyText(const QString &alphabet, int length)
 
 QString describe(const Notation &n)
 {
-    return QStringLiteral("digits %1/%2 group %3 (%4, %5) decimal %6 minus %7 %8 plus %9 %10 rtz %11")
+    return QStringLiteral(
+               "digits %1/%2 group %3 (%4, %5) decimal %6 minus %7 %8 plus %9 %10 rtz %11")
         .arg(int(n.asciiDigits))
         .arg(int(n.zero), 0, 16)
         .arg(int(n.group), 0, 16)
@@ -103,8 +104,8 @@ void tst_NumberReading::readersAgree()
         QVERIFY2(notation.decimal != 0, qPrintable(describe(notation)));
     const QStringList texts = everyText(QStringLiteral("0159,.'-+"), 6);
     int compared = 0;
-    for (const Limits limits : { kIntegerLimits, Limits{ kRealDigits, true }, Limits{ 3, true },
-                                 Limits{ 4, false } }) {
+    for (const Limits limits :
+         { kIntegerLimits, Limits{ kRealDigits, true }, Limits{ 3, true }, Limits{ 4, false } }) {
         for (const QString &text : texts) {
             AsciiText ascii{};
             const Scan scan = scanAscii(text, limits.maxDigits, &ascii);
@@ -155,7 +156,8 @@ void tst_NumberReading::directReadingTakes_data()
         row("fr_FR", type, QStringLiteral("-1234567"));
         row("fr_FR", type, QStringLiteral("1\u202f234\u202f567"));
         row("ar_EG", type, QStringLiteral("\u0661\u0662\u0663"));
-        row("ar_EG", type, QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667"));
+        row("ar_EG", type,
+            QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667"));
     }
     row("en_US", "decimal", QStringLiteral("-12.75"));
     row("en_US", "decimal", QStringLiteral("1,234.5"));

@@ -36,11 +36,10 @@ class Patch
 {
 public:
     Patch(const char *name, const void *replacement)
-        : m_original(MarrowTest::exportedFunction(L"kernel32.dll", name))
-        , m_replacement(replacement)
-        , m_replaced(m_original ? MarrowTest::replaceImports(m_original, m_replacement) : 0)
-    {
-    }
+        : m_original(MarrowTest::exportedFunction(L"kernel32.dll", name)),
+          m_replacement(replacement),
+          m_replaced(m_original ? MarrowTest::replaceImports(m_original, m_replacement) : 0)
+    { }
     ~Patch()
     {
         if (m_replaced > 0)
@@ -100,8 +99,7 @@ void tst_NumberMemo::withoutASlot()
         threads.emplace_back([&wrong, t] {
             for (int i = 0; i < 100; ++i) {
                 bool ok = false;
-                if (Marrow::I18nToInt(QLocale().toString(t * 1000 + i), &ok) != t * 1000 + i
-                    || !ok)
+                if (Marrow::I18nToInt(QLocale().toString(t * 1000 + i), &ok) != t * 1000 + i || !ok)
                     ++wrong;
             }
         });
