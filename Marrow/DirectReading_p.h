@@ -152,8 +152,8 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
 // readNotation for a text scanned as ASCII: the same texts taken, with the same reading. The two
 // readers spell one grammar, so that an ASCII text is read in the one pass of the scan; the
 // white-box tests hold them to each other on every short text.
-inline bool readAscii(const AsciiText &ascii, const Notation &notation, Limits limits,
-                      Reading *reading)
+Q_ALWAYS_INLINE bool readAscii(const AsciiText &ascii, const Notation &notation, Limits limits,
+                               Reading *reading)
 {
     if (!notation.asciiDigits)
         return false;
@@ -182,8 +182,8 @@ inline bool readAscii(const AsciiText &ascii, const Notation &notation, Limits l
 }
 
 // The text read with the notation, as scanned (not Left).
-inline bool readScanned(const QString &text, Scan scan, const AsciiText &ascii,
-                        const Notation &notation, Limits limits, Reading *reading)
+Q_ALWAYS_INLINE bool readScanned(const QString &text, Scan scan, const AsciiText &ascii,
+                                 const Notation &notation, Limits limits, Reading *reading)
 {
     return scan == Scan::Ascii ? readAscii(ascii, notation, limits, reading)
                                : readNotation(text, notation, limits, reading);
@@ -192,8 +192,8 @@ inline bool readScanned(const QString &text, Scan scan, const AsciiText &ascii,
 // The answer for a scanned text (not Left) where the locale's notation takes it and the result
 // is certain; false leaves the text to QLocale.
 template<typename T>
-bool readDirectly(const QString &text, Scan scan, const AsciiText &ascii,
-                  const LocaleNotation *known, T *value)
+Q_ALWAYS_INLINE bool readDirectly(const QString &text, Scan scan, const AsciiText &ascii,
+                                  const LocaleNotation *known, T *value)
 {
     const Notation *notation = known ? known->notationFor(text) : nullptr;
     if (!notation)
