@@ -28,6 +28,8 @@ EventSignaler::~EventSignaler()
 
 void EventSignaler::operator=(const EventSignaler &) { }
 
+// Every event of the subject passes here: one of another type costs two null checks and one
+// comparison.
 bool EventSignaler::eventFilter(QObject *watched, QEvent *event)
 {
     if (!event)

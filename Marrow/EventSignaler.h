@@ -38,9 +38,8 @@ public:
     ~EventSignaler() override;
 
     /// Emits EventOccurred(watched, event) for events of the watched type and never filters
-    /// an event out: the result is always false. Other events cost two null checks and one
-    /// comparison. The signaller is not bound to its subject: an object it is installed on
-    /// is passed on as @p watched.
+    /// an event out: the result is always false. Other events pass untouched. The signaller
+    /// is not bound to its subject: an object it is installed on is passed on as @p watched.
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 #if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)

@@ -2,38 +2,28 @@
 
 #include <Marrow/MarrowExport.h>
 
+#include <QtCore/QLocale>
 #include <QtCore/QString>
 
+#include <memory>
 #include <string>
 
 /// @file
 /// Numbers read from text as a user of the default locale writes them: I18nToShort() to
 /// I18nToDouble() and the I18nToValue() overloads.
 ///
-/// Every call builds a QLocale on the spot, so it follows the locale last installed with
-/// QLocale::setDefault (else the system locale) at that moment. The functions are reentrant
-/// and throw nothing of their own.
-///
-/// Base 10 reads the commonest texts itself, with QLocale's answer to the bit (value, verdict,
-/// negative zero): a sign, digits grouped by threes, a decimal point and its digits, in the
-/// locale's own symbols or ASCII ones, where the result is certain (up to 19 digits for the
-/// integers; up to 15 digits in all for float and double, whose value is then one correctly
-/// rounded division). Every other text goes to QLocale. What it needs of the locale (its digits,
-/// signs, decimal point and whether it groups by threes), each confirmed by QLocale's reading of a
-/// few numbers, is memoized per thread together with a copy of the default QLocale it came from,
-/// and used while the default QLocale at the call compares equal to that copy. Two QLocale objects
-/// are equal when they share the same locale data and number options, which is all that a reading
-/// depends on, and that data is constant, so the memo cannot go stale; a new default (on any
-/// thread) is seen at the next call. The one locale whose data the system may change in place, the
-/// system locale, is not memoized: with it only an ASCII sign and ASCII digits are read directly,
-/// its symbols checked at the call.
+/// Each call reads with the default locale at that moment: the one last installed with
+/// QLocale::setDefault (on any thread), else the system locale. The functions are reentrant,
+/// may run on any number of threads at once and throw nothing of their own. Once a thread has
+/// read a number in a locale, the common texts of that locale (a sign, digits, groups, a decimal
+/// point) cost no allocation.
 ///
 /// Success is reported through @p ok, which may be null. A text that is not read gives 0,
 /// except a floating-point number beyond the type's range, which gives QLocale's infinity.
 ///
-/// Base 10 (the default) is QLocale's own reading for the default locale: the QLocale method
-/// of the same name (toLongLong / toULongLong for long and unsigned long) decides what is
-/// accepted, including group separators, signs and white space. "010" is ten.
+/// Base 10 (the default) is QLocale's own reading for the default locale, to the bit (value,
+/// verdict, negative zero): the QLocale method of the same name decides what is accepted,
+/// including group separators, signs and white space. "010" is ten.
 ///
 /// Any other base reads the text like this: white space around it is ignored; the default
 /// locale's digits, plus and minus signs count as their ASCII forms, and ASCII digits, signs
@@ -44,13 +34,17 @@
 /// anything else decimal. Bases 2 to 36 use their digits and letters; any other base fails.
 /// A value outside the result's range fails, as does a minus sign for an unsigned result.
 ///
-/// long and unsigned long are always read at 64 bits and keep the low-order bits of that
-/// reading, with its verdict: where long is 32 bits wide, "2147483648" gives -2147483648
-/// with success.
+/// long and unsigned long are read at their own width, in every base: where long is 32 bits
+/// wide, "2147483648" fails as a long and "4294967296" as an unsigned long, with 0, as
+/// QLocale::toLong and QLocale::toULong decide.
 ///
 /// @snippet numbers.cpp numbers
 
 namespace Marrow {
+
+namespace Numbers {
+struct LocaleNotation;
+}
 
 /// A short read from @p text as the default locale writes it; 0 when it cannot be read.
 ///
@@ -102,5 +96,50 @@ MARROW_EXPORT bool I18nToValue(const QString &text, double &value);
 /// Copies @p text unchanged into @p value (no locale, no trimming) and returns true. If the
 /// copy throws (out of memory), @p value is left as it was.
 MARROW_EXPORT bool I18nToValue(const QString &text, std::wstring &value);
+
+/// Numbers read as one locale writes them: the I18nTo* readings with a locale fixed when the
+/// reader is made, instead of the default locale at each call.
+///
+/// A reader reads exactly as the free functions do with its locale as the default: base 10 as
+/// QLocale with that locale, to the bit, the other bases as described above. What it needs of
+/// the locale is learnt once, when it is made; a reader of the system locale checks the
+/// system's symbols at each call, as the free functions do. Copies are cheap and read alike.
+/// One reader may be used by any number of threads at once, and its readings of the common
+/// texts change no shared state, so they scale with the threads: for many numbers in one
+/// locale, a reader is the faster way. It throws nothing of its own.
+///
+/// @snippet numbers.cpp reader
+class MARROW_EXPORT NumberReader
+{
+public:
+    /// A reader of the default locale at this moment.
+    NumberReader();
+    /// A reader of @p locale, with its number options.
+    explicit NumberReader(const QLocale &locale);
+
+    /// As I18nToShort() with this reader's locale.
+    short toShort(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToUShort() with this reader's locale.
+    unsigned short toUShort(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToInt() with this reader's locale.
+    int toInt(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToUInt() with this reader's locale.
+    unsigned int toUInt(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToLong() with this reader's locale.
+    long toLong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToULong() with this reader's locale.
+    unsigned long toULong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToLongLong() with this reader's locale.
+    long long toLongLong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToULongLong() with this reader's locale.
+    unsigned long long toULongLong(const QString &text, bool *ok = nullptr, int base = 10) const;
+    /// As I18nToFloat() with this reader's locale.
+    float toFloat(const QString &text, bool *ok = nullptr) const;
+    /// As I18nToDouble() with this reader's locale.
+    double toDouble(const QString &text, bool *ok = nullptr) const;
+
+private:
+    std::shared_ptr<const Numbers::LocaleNotation> d;
+};
 
 } // namespace Marrow

@@ -26,13 +26,16 @@ namespace Marrow {
 /// overload for the same value type does, with the same defaults, and returns the result as
 /// a new QFormat; the receiver keeps its template.
 ///
-/// Where QString::arg() would crash, arg() does not: an integer base outside 2 to 36 renders
-/// the number in base 10 (so "%L1" then localises it, as for base 10), and a double precision
-/// within 309 of INT_MAX, where Qt's digit buffer overflows, gives the text Qt gives for any
-/// precision past the digits of a double where that text stops growing ('g' without trailing
-/// zeros, inf, nan) and throws std::bad_alloc where it would grow past 2^31 characters, as
-/// for any other text too long to allocate. Exceptions from Qt (std::bad_alloc) pass to the
-/// caller; the receiver is unchanged.
+/// Where QString::arg() would crash, arg() does not:
+/// - An integer base outside 2 to 36 renders the number in base 10 (so "%L1" then localises
+///   it, as for base 10).
+/// - A double precision within 309 of INT_MAX, where Qt's digit buffer overflows:
+///   - where the text stops growing past the digits of a double ('g' without trailing zeros,
+///     inf, nan), gives the text Qt gives for any such precision;
+///   - where it would grow past 2^31 characters, throws std::bad_alloc, as for any other text
+///     too long to allocate.
+///
+/// Exceptions from Qt (std::bad_alloc) pass to the caller; the receiver is unchanged.
 ///
 /// @snippet format.cpp format
 ///

@@ -1,5 +1,6 @@
 // Number parsing against QLocale's own reading, per locale, and against std::from_chars on the
-// same text where it is ASCII.
+// same digits: the free functions (under the default locale) and a NumberReader of the locale
+// (against a QLocale held the same way); then many threads reading at once.
 #include <Marrow/I18n.h>
 
 #include <QtCore/QLocale>
@@ -8,6 +9,11 @@
 
 #include <array>
 #include <charconv>
+#include <thread>
+
+#if defined(__linux__)
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -16,31 +22,32 @@ struct Case
     const char *name; // with the locale: "Grouped_de_DE"
     const char *locale;
     const char16_t *text;
-    bool ascii; // std::from_chars reads the same text: it gives the practical limit
+    const char *digits; // the same number for std::from_chars, the practical limit; or null
 };
 
 // Texts that every reading takes, whole numbers: plain and grouped in the locale's notation
 // (taken directly), then texts left to QLocale (rejected, Indian groups).
 constexpr std::array<Case, 7> kWholeCases{ {
-    { "Plain_en_US", "en_US", u"1234567", true },
-    { "Grouped_en_US", "en_US", u"1,234,567", false },
-    { "Grouped_de_DE", "de_DE", u"1.234.567", false },
-    { "Grouped_fr_FR", "fr_FR", u"1\u202f234\u202f567", false },
-    { "Grouped_ar_EG", "ar_EG", u"\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667", false },
-    { "Rejected_en_US", "en_US", u"12x34567", true },
-    { "Indian_hi_IN", "hi_IN", u"12,34,567", false },
+    { "Plain_en_US", "en_US", u"1234567", "1234567" },
+    { "Grouped_en_US", "en_US", u"1,234,567", "1234567" },
+    { "Grouped_de_DE", "de_DE", u"1.234.567", "1234567" },
+    { "Grouped_fr_FR", "fr_FR", u"1\u202f234\u202f567", "1234567" },
+    { "Grouped_ar_EG", "ar_EG", u"\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667",
+      "1234567" },
+    { "Rejected_en_US", "en_US", u"12x34567", "12x34567" },
+    { "Indian_hi_IN", "hi_IN", u"12,34,567", nullptr },
 } };
 
 // Decimal numbers, read as double: taken directly, then left to QLocale (an exponent, more
 // digits than a double holds exactly).
 constexpr std::array<Case, 7> kDecimalCases{ {
-    { "Decimal_en_US", "en_US", u"-12.75", true },
-    { "Decimal_de_DE", "de_DE", u"3,5", false },
-    { "GroupedDecimal_de_DE", "de_DE", u"1.234,5", false },
-    { "GroupedDecimal_fr_FR", "fr_FR", u"1\u202f234,5", false },
-    { "Decimal_ar_EG", "ar_EG", u"\u0661\u0662\u066b\u0667\u0665", false },
-    { "Exponent_en_US", "en_US", u"1.5e3", true },
-    { "LongDecimal_en_US", "en_US", u"3.14159265358979323", true },
+    { "Decimal_en_US", "en_US", u"-12.75", "-12.75" },
+    { "Decimal_de_DE", "de_DE", u"3,5", "3.5" },
+    { "GroupedDecimal_de_DE", "de_DE", u"1.234,5", "1234.5" },
+    { "GroupedDecimal_fr_FR", "fr_FR", u"1\u202f234,5", "1234.5" },
+    { "Decimal_ar_EG", "ar_EG", u"\u0661\u0662\u066b\u0667\u0665", "12.75" },
+    { "Exponent_en_US", "en_US", u"1.5e3", "1.5e3" },
+    { "LongDecimal_en_US", "en_US", u"3.14159265358979323", "3.14159265358979323" },
 } };
 
 template<typename T> T readMarrow(const QString &text, bool *ok)
@@ -63,17 +70,20 @@ template<typename T> T readQLocale(const QString &text, bool *ok)
         return QLocale().toDouble(text, ok);
 }
 
-// The practical limit: the UTF-16 text narrowed to bytes, then read by the standard library.
-template<typename T> T readFromChars(const QString &text, bool *ok)
+// The practical limit: the same digits in ASCII, read by the standard library from a buffer
+// made before the loop.
+template<typename T> void parseFromChars(benchmark::State &state, const Case &c)
 {
-    std::array<char, 64> bytes;
-    const qsizetype size = std::min<qsizetype>(text.size(), bytes.size());
-    for (qsizetype i = 0; i < size; ++i)
-        bytes[i] = char(text.at(i).unicode());
-    T value{};
-    const auto result = std::from_chars(bytes.data(), bytes.data() + size, value);
-    *ok = result.ec == std::errc() && result.ptr == bytes.data() + size;
-    return value;
+    const std::string digits = c.digits;
+    const char *const begin = digits.data();
+    const char *const end = begin + digits.size();
+    for (auto _ : state) {
+        T value{};
+        const auto result = std::from_chars(begin, end, value);
+        bool ok = result.ec == std::errc() && result.ptr == end;
+        benchmark::DoNotOptimize(value);
+        benchmark::DoNotOptimize(ok);
+    }
 }
 
 template<typename T, T (*read)(const QString &, bool *)>
@@ -89,13 +99,90 @@ void parse(benchmark::State &state, const Case &c)
     QLocale::setDefault(QLocale::c());
 }
 
+// One reader, or one QLocale, of the case's locale made before the loop.
+template<typename T, typename Reader>
+T readWith(const Reader &reader, const QString &text, bool *ok)
+{
+    if constexpr (std::is_same_v<T, int>)
+        return reader.toInt(text, ok);
+    else if constexpr (std::is_same_v<T, long long>)
+        return reader.toLongLong(text, ok);
+    else
+        return reader.toDouble(text, ok);
+}
+
+template<typename T, typename Reader> void parseWith(benchmark::State &state, const Case &c)
+{
+    const Reader reader(QLocale(QString::fromLatin1(c.locale)));
+    const QString text = QString::fromUtf16(c.text);
+    for (auto _ : state) {
+        bool ok = false;
+        benchmark::DoNotOptimize(readWith<T>(reader, text, &ok));
+        benchmark::DoNotOptimize(ok);
+    }
+}
+
 template<typename T> void registerCase(const char *function, const Case &c)
 {
     const std::string pair = std::string(function) + c.name;
     benchmark::RegisterBenchmark((pair + ":Marrow").c_str(), parse<T, readMarrow<T>>, c);
     benchmark::RegisterBenchmark((pair + ":QLocale").c_str(), parse<T, readQLocale<T>>, c);
-    if (c.ascii)
-        benchmark::RegisterBenchmark((pair + ":FromChars").c_str(), parse<T, readFromChars<T>>, c);
+    const std::string reader = "Reader" + pair;
+    benchmark::RegisterBenchmark((reader + ":Marrow").c_str(), parseWith<T, Marrow::NumberReader>,
+                                 c);
+    benchmark::RegisterBenchmark((reader + ":QLocale").c_str(), parseWith<T, QLocale>, c);
+    if (c.digits) {
+        benchmark::RegisterBenchmark((pair + ":FromChars").c_str(), parseFromChars<T>, c);
+        benchmark::RegisterBenchmark((reader + ":FromChars").c_str(), parseFromChars<T>, c);
+    }
+}
+
+// The CPUs this process may run on.
+int usableCpus()
+{
+#if defined(__linux__)
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) == 0)
+        return CPU_COUNT(&set);
+#endif
+    return int(std::thread::hardware_concurrency());
+}
+
+// Many threads reading "1.234.567" in de_DE at once, each its own loop: with one reader shared
+// by all, with the free functions, with QLocale() built at each call as they must. Each is run
+// with 1 and 8 threads; the throughput ratio is 8 times the time of one thread's iteration over
+// that of eight. Skipped where the process has fewer than 8 CPUs.
+constexpr int kThreads = 8;
+const QString kThreadText = QStringLiteral("1.234.567");
+
+template<typename Read> void readInThreads(benchmark::State &state, Read read)
+{
+    if (usableCpus() < kThreads) {
+        state.SkipWithError("fewer than 8 CPUs: run it unpinned, or pinned to 8 or more");
+        return;
+    }
+    for (auto _ : state) {
+        bool ok = false;
+        benchmark::DoNotOptimize(read(kThreadText, &ok));
+        benchmark::DoNotOptimize(ok);
+    }
+}
+
+const Marrow::NumberReader &sharedReader()
+{
+    static const Marrow::NumberReader reader(QLocale(QStringLiteral("de_DE")));
+    return reader;
+}
+
+void registerThreads(const char *variant, void (*function)(benchmark::State &))
+{
+    benchmark::RegisterBenchmark((std::string("ReadInThreads_de_DE:") + variant).c_str(), function)
+        ->Setup(
+            [](const benchmark::State &) { QLocale::setDefault(QLocale(QStringLiteral("de_DE"))); })
+        ->Teardown([](const benchmark::State &) { QLocale::setDefault(QLocale::c()); })
+        ->Threads(1)
+        ->Threads(kThreads)
+        ->UseRealTime();
 }
 
 const bool kRegistered = [] {
@@ -106,6 +193,19 @@ const bool kRegistered = [] {
     }
     for (const Case &c : kDecimalCases)
         registerCase<double>("ToDouble", c);
+    sharedReader();
+    registerThreads("Reader", [](benchmark::State &state) {
+        readInThreads(state,
+                      [](const QString &text, bool *ok) { return sharedReader().toInt(text, ok); });
+    });
+    registerThreads("Free", [](benchmark::State &state) {
+        readInThreads(state,
+                      [](const QString &text, bool *ok) { return Marrow::I18nToInt(text, ok); });
+    });
+    registerThreads("QLocale", [](benchmark::State &state) {
+        readInThreads(state,
+                      [](const QString &text, bool *ok) { return QLocale().toInt(text, ok); });
+    });
     return true;
 }();
 

@@ -2,7 +2,8 @@
 // first byte picks the locale, the second the base, the third how the rest is decoded (bit 0:
 // raw UTF-16, which reaches unpaired surrogates; else bit 1: each byte one symbol of the
 // locale's notation or a neighbour of it; else UTF-8) and, in bits 2 to 4, the number
-// options. Any disagreement aborts.
+// options. The free functions and a NumberReader of the locale must agree with each other and,
+// in base 10, with QLocale. Any disagreement aborts.
 #include <Marrow/I18n.h>
 
 #include <QtCore/QLocale>
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
 
 using namespace Marrow;
 
@@ -54,6 +56,14 @@ T readReal(T (*function)(const QString &, bool *), const QString &text, bool *ok
 {
     return readAgreeing<T>([&](bool *flag) { return function(text, flag); },
                            [&](T &value) { return I18nToValue(text, value); }, ok);
+}
+
+// A NumberReader reads as the free functions do with its locale as the default.
+template<typename T, typename Read> void requireReader(T ours, bool ourOk, Read read)
+{
+    bool readerOk = !ourOk;
+    const T theirs = read(&readerOk);
+    require(ours, theirs, ourOk, readerOk);
 }
 
 // Every width reads the same number where it fits, as the 64-bit reading of its signedness
@@ -120,8 +130,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size < 3)
         return 0;
     QLocale locale = locales[data[0] % locales.size()];
-    if ((data[2] >> 2) % 8 < options.size())
-        locale.setNumberOptions(options[(data[2] >> 2) % 8]);
+    const std::size_t option = (data[2] >> 2) % 8;
+    if (option < options.size())
+        locale.setNumberOptions(options[option]);
+    // One reader per locale and options, made once: it learns the notation when it is made.
+    static std::array<std::array<std::optional<NumberReader>, 8>, locales.size()> readers;
+    std::optional<NumberReader> &reader = readers[data[0] % locales.size()][option];
+    if (!reader)
+        reader.emplace(locale);
     QLocale::setDefault(locale);
     const int base = data[1] < 16 ? 10 : int(std::int8_t(data[1])) % 40;
     const char *bytes = reinterpret_cast<const char *>(data + 3);
@@ -149,9 +165,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const float f = readReal(I18nToFloat, own, &ok[8]);
     const double d = readReal(I18nToDouble, own, &ok[9]);
 
-    // long and unsigned long keep the low-order bits of the 64-bit reading, with its verdict.
-    require(l, long(ll), ok[4], ok[6]);
-    require(ul, static_cast<unsigned long>(ull), ok[5], ok[7]);
+    requireReader(s, ok[0], [&](bool *flag) { return reader->toShort(own, flag, base); });
+    requireReader(us, ok[1], [&](bool *flag) { return reader->toUShort(own, flag, base); });
+    requireReader(i, ok[2], [&](bool *flag) { return reader->toInt(own, flag, base); });
+    requireReader(ui, ok[3], [&](bool *flag) { return reader->toUInt(own, flag, base); });
+    requireReader(l, ok[4], [&](bool *flag) { return reader->toLong(own, flag, base); });
+    requireReader(ul, ok[5], [&](bool *flag) { return reader->toULong(own, flag, base); });
+    requireReader(ll, ok[6], [&](bool *flag) { return reader->toLongLong(own, flag, base); });
+    requireReader(ull, ok[7], [&](bool *flag) { return reader->toULongLong(own, flag, base); });
+    requireReader(f, ok[8], [&](bool *flag) { return reader->toFloat(own, flag); });
+    requireReader(d, ok[9], [&](bool *flag) { return reader->toDouble(own, flag); });
+
+    // long and unsigned long read as their own width, in every base.
+    requireWidth(l, ok[4], ll, ok[6]);
+    requireWidth(ul, ok[5], ull, ok[7]);
 
     if (base == 10) {
         // Base 10 is QLocale's reading, to the bit.
@@ -160,6 +187,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         requireQLocale(us, ok[1], [&](bool *flag) { return qt.toUShort(own, flag); });
         requireQLocale(i, ok[2], [&](bool *flag) { return qt.toInt(own, flag); });
         requireQLocale(ui, ok[3], [&](bool *flag) { return qt.toUInt(own, flag); });
+        requireQLocale(l, ok[4], [&](bool *flag) { return qt.toLong(own, flag); });
+        requireQLocale(ul, ok[5], [&](bool *flag) { return qt.toULong(own, flag); });
         requireQLocale(ll, ok[6], [&](bool *flag) { return qt.toLongLong(own, flag); });
         requireQLocale(ull, ok[7], [&](bool *flag) { return qt.toULongLong(own, flag); });
         requireQLocale(f, ok[8], [&](bool *flag) { return qt.toFloat(own, flag); });

@@ -95,6 +95,45 @@ Outcome read(const QByteArray &type, const QString &text, int base)
     return {};
 }
 
+// The same reading by a NumberReader, each member with and without ok and base.
+Outcome readWith(const NumberReader &reader, const QByteArray &type, const QString &text, int base)
+{
+    const auto integer = [&](auto member) {
+        bool ok = true;
+        const auto value = (reader.*member)(text, &ok, base);
+        if ((reader.*member)(text, nullptr, base) != value)
+            return Outcome{ !ok, QStringLiteral("differs without ok") };
+        return Outcome{ ok, render(value) };
+    };
+    const auto real = [&](auto member) {
+        bool ok = true;
+        const auto value = (reader.*member)(text, &ok);
+        const auto again = (reader.*member)(text, nullptr);
+        if (std::memcmp(&again, &value, sizeof value) != 0)
+            return Outcome{ !ok, QStringLiteral("differs without ok") };
+        return Outcome{ ok, render(value) };
+    };
+    if (type == "short")
+        return integer(&NumberReader::toShort);
+    if (type == "ushort")
+        return integer(&NumberReader::toUShort);
+    if (type == "int")
+        return integer(&NumberReader::toInt);
+    if (type == "uint")
+        return integer(&NumberReader::toUInt);
+    if (type.startsWith("long") && !type.startsWith("longlong"))
+        return integer(&NumberReader::toLong);
+    if (type.startsWith("ulong") && !type.startsWith("ulonglong"))
+        return integer(&NumberReader::toULong);
+    if (type == "longlong")
+        return integer(&NumberReader::toLongLong);
+    if (type == "ulonglong")
+        return integer(&NumberReader::toULongLong);
+    if (type == "float")
+        return real(&NumberReader::toFloat);
+    return real(&NumberReader::toDouble);
+}
+
 // Every type and a text that QLocale reads the same in every locale and on every Qt: the
 // texts of the differential check.
 QStringList differentialTexts()
@@ -220,32 +259,48 @@ template<typename T> bool sameBits(T a, T b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
-// Every reading of the text by Marrow under the default locale, against QLocale's by qt;
-// report gets the name of each type that differs.
-template<typename Report>
-void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
+// The free functions as a reader of the default locale at each call.
+struct DefaultReader
+{
+    short toShort(const QString &text, bool *ok) const { return I18nToShort(text, ok); }
+    ushort toUShort(const QString &text, bool *ok) const { return I18nToUShort(text, ok); }
+    int toInt(const QString &text, bool *ok) const { return I18nToInt(text, ok); }
+    uint toUInt(const QString &text, bool *ok) const { return I18nToUInt(text, ok); }
+    long toLong(const QString &text, bool *ok) const { return I18nToLong(text, ok); }
+    ulong toULong(const QString &text, bool *ok) const { return I18nToULong(text, ok); }
+    qlonglong toLongLong(const QString &text, bool *ok) const { return I18nToLongLong(text, ok); }
+    qulonglong toULongLong(const QString &text, bool *ok) const
+    {
+        return I18nToULongLong(text, ok);
+    }
+    float toFloat(const QString &text, bool *ok) const { return I18nToFloat(text, ok); }
+    double toDouble(const QString &text, bool *ok) const { return I18nToDouble(text, ok); }
+};
+
+// Every reading of the text by Marrow (the free functions under the default locale, or a
+// NumberReader), against QLocale's by qt; report gets the name of each type that differs.
+template<typename Reader, typename Report>
+void compareWithQLocale(const Reader &marrow, const QLocale &qt, const QString &text, Report report)
 {
     bool ok = false;
     bool qtOk = false;
-#define MARROW_COMPARE(type, ours, theirs)                                                         \
+#define MARROW_COMPARE(type, function)                                                             \
     do {                                                                                           \
-        const auto marrowOurs = ours;                                                              \
-        const auto marrowTheirs = theirs;                                                          \
+        const auto marrowOurs = marrow.function(text, &ok);                                        \
+        const auto marrowTheirs = qt.function(text, &qtOk);                                        \
         if (!sameBits(marrowOurs, marrowTheirs) || ok != qtOk)                                     \
             report(type);                                                                          \
     } while (false)
-    MARROW_COMPARE("short", I18nToShort(text, &ok), qt.toShort(text, &qtOk));
-    MARROW_COMPARE("ushort", I18nToUShort(text, &ok), qt.toUShort(text, &qtOk));
-    MARROW_COMPARE("int", I18nToInt(text, &ok), qt.toInt(text, &qtOk));
-    MARROW_COMPARE("uint", I18nToUInt(text, &ok), qt.toUInt(text, &qtOk));
-    MARROW_COMPARE("long", I18nToLong(text, &ok), long(qt.toLongLong(text, &qtOk)));
-    MARROW_COMPARE("ulong", I18nToULong(text, &ok),
-                   static_cast<unsigned long>(qt.toULongLong(text, &qtOk)));
-    MARROW_COMPARE("longlong", I18nToLongLong(text, &ok), qt.toLongLong(text, &qtOk));
-    MARROW_COMPARE("ulonglong", I18nToULongLong(text, &ok),
-                   static_cast<unsigned long long>(qt.toULongLong(text, &qtOk)));
-    MARROW_COMPARE("float", I18nToFloat(text, &ok), qt.toFloat(text, &qtOk));
-    MARROW_COMPARE("double", I18nToDouble(text, &ok), qt.toDouble(text, &qtOk));
+    MARROW_COMPARE("short", toShort);
+    MARROW_COMPARE("ushort", toUShort);
+    MARROW_COMPARE("int", toInt);
+    MARROW_COMPARE("uint", toUInt);
+    MARROW_COMPARE("long", toLong);
+    MARROW_COMPARE("ulong", toULong);
+    MARROW_COMPARE("longlong", toLongLong);
+    MARROW_COMPARE("ulonglong", toULongLong);
+    MARROW_COMPARE("float", toFloat);
+    MARROW_COMPARE("double", toDouble);
 #undef MARROW_COMPARE
 }
 
@@ -254,7 +309,7 @@ void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
 QString typesReadOtherwise(const QString &text)
 {
     QStringList differing;
-    compareWithQLocale(QLocale(), text,
+    compareWithQLocale(DefaultReader(), QLocale(), text,
                        [&differing](const char *type) { differing << QString::fromLatin1(type); });
     return differing.join(QLatin1Char(' '));
 }
@@ -294,6 +349,8 @@ private slots:
     void wideStringCopiesText_data();
     void wideStringCopiesText();
     void manyThreadsAtOnce();
+    void readerKeepsItsLocale();
+    void readerSharedByThreads();
 };
 
 void tst_I18n::reading_data()
@@ -411,17 +468,40 @@ void tst_I18n::reading_data()
     row("fr_FR", "double", 10, s("-1\u202f234,5"), true, "-1234.5");
     row("en_US", "float", 10, s("0.5"), true, "0.5");
 
-    // long and unsigned long: 64-bit reading, low-order bits kept ("long32" rows run where
-    // long is 32 bits wide, "long64" rows where it is 64 bits wide).
-    row("en_US", "long32", 10, s("2147483648"), true, "-2147483648");
-    row("en_US", "long32", 10, s("4294967301"), true, "5");
-    row("en_US", "long32", 10, s("-2147483649"), true, "2147483647");
-    row("de_DE", "long32", 10, s("4.294.967.301"), true, "5");
-    row("en_US", "long32", 16, s("100000005"), true, "5");
-    row("en_US", "ulong32", 10, s("4294967296"), true, "0");
-    row("en_US", "ulong32", 10, s("4294967297"), true, "1");
+    // long and unsigned long: a value beyond the type fails, in every base, as with
+    // QLocale::toLong ("long32" rows run where long is 32 bits wide, "long64" rows where it is
+    // 64 bits wide).
+    row("en_US", "long32", 10, s("2147483647"), true, "2147483647");
+    row("en_US", "long32", 10, s("-2147483648"), true, "-2147483648");
+    row("en_US", "long32", 10, s("2147483648"), false, "0");
+    row("en_US", "long32", 10, s("-2147483649"), false, "0");
+    row("en_US", "long32", 10, s("9999999999"), false, "0");
+    row("en_US", "long32", 10, s("4294967301"), false, "0");
+    row("de_DE", "long32", 10, s("2.147.483.647"), true, "2147483647");
+    row("de_DE", "long32", 10, s("-2.147.483.648"), true, "-2147483648");
+    row("de_DE", "long32", 10, s("2.147.483.648"), false, "0");
+    row("de_DE", "long32", 10, s("-2.147.483.649"), false, "0");
+    row("de_DE", "long32", 10, s("4.294.967.301"), false, "0");
+    row("en_US", "long32", 16, s("7fffffff"), true, "2147483647");
+    row("en_US", "long32", 16, s("-80000000"), true, "-2147483648");
+    row("en_US", "long32", 16, s("80000000"), false, "0");
+    row("en_US", "long32", 16, s("100000005"), false, "0");
+    row("en_US", "long32", 0, s("0x80000000"), false, "0");
+    row("en_US", "long32", 8, s("20000000000"), false, "0");
+    row("en_US", "ulong32", 10, s("4294967295"), true, "4294967295");
+    row("en_US", "ulong32", 10, s("4294967296"), false, "0");
+    row("en_US", "ulong32", 10, s("4294967297"), false, "0");
+    row("de_DE", "ulong32", 10, s("4.294.967.295"), true, "4294967295");
+    row("de_DE", "ulong32", 10, s("4.294.967.296"), false, "0");
+    row("en_US", "ulong32", 16, s("ffffffff"), true, "4294967295");
+    row("en_US", "ulong32", 16, s("100000000"), false, "0");
+    row("en_US", "ulong32", 2, s("100000000000000000000000000000000"), false, "0");
     row("en_US", "long64", 10, s("2147483648"), true, "2147483648");
+    row("en_US", "long64", 10, s("-2147483649"), true, "-2147483649");
+    row("de_DE", "long64", 10, s("2.147.483.648"), true, "2147483648");
+    row("en_US", "long64", 16, s("80000000"), true, "2147483648");
     row("en_US", "ulong64", 10, s("4294967296"), true, "4294967296");
+    row("en_US", "ulong64", 16, s("100000000"), true, "4294967296");
     row("en_US", "long", 10, s("9223372036854775808"), false, "0");
     row("en_US", "ulong", 10, s("18446744073709551616"), false, "0");
 
@@ -534,7 +614,8 @@ void tst_I18n::reading()
     QFETCH(QString, value);
 
     if (type.endsWith("32") && sizeof(long) != 4)
-        QSKIP("long is 64 bits wide here: the 32-bit wrap-around runs in the 32-bit x86 build");
+        QSKIP("long is 64 bits wide here: the 32-bit bounds run in the 32-bit x86 and Windows "
+              "builds");
     if (type.endsWith("64") && sizeof(long) != 8)
         QSKIP("long is 32 bits wide here: this row runs where long is 64 bits wide");
     MARROW_USE_LOCALE(locale);
@@ -544,6 +625,13 @@ void tst_I18n::reading()
         return;
     QCOMPARE(outcome.ok, ok);
     QCOMPARE(outcome.value, value);
+
+    // A reader of the locale, made while the default is another, reads alike.
+    const NumberReader reader{ QLocale(locale) };
+    const MarrowTest::DefaultLocale other(QLocale::c());
+    const Outcome byReader = readWith(reader, type, text, base);
+    QCOMPARE(byReader.ok, ok);
+    QCOMPARE(byReader.value, value);
 }
 
 // Every overload left without its base (and ok) reads in base 10: "010" is ten there, and
@@ -680,7 +768,10 @@ QString notationProfile(const QLocale &locale)
 
 // The direct answers must be QLocale's, bit for bit, in every locale: fixed texts and each
 // locale's own texts, under the default number options, and under each option that changes
-// reading for the first locale of each notation (the others write their numbers alike).
+// reading for the first locale of each notation (the others write their numbers alike). The
+// free functions read with the locale as the default; a NumberReader is given the locale while
+// the default is another, and the reader of the locale's own options still reads as it did
+// once readers of the other options were made.
 void tst_I18n::sameAsQLocaleInEveryLocale()
 {
     const QStringList texts = differentialTexts();
@@ -697,6 +788,19 @@ void tst_I18n::sameAsQLocaleInEveryLocale()
             QLocale::NumberOptions(QLocale::RejectTrailingZeroesAfterDot), strict };
     QSet<QString> profiles;
     MarrowTest::DefaultLocale guard(QLocale::c());
+    const auto compareAll
+        = [&](const auto &marrow, const QLocale &qt, const QStringList &own, const char *who) {
+              for (const QStringList *list : { &texts, &own }) {
+                  for (const QString &text : *list) {
+                      compareWithQLocale(marrow, qt, text, [&](const char *type) {
+                          if (++mismatches <= 20)
+                              qWarning("%s: %s (options %d) \"%s\" as %s differs from QLocale", who,
+                                       qPrintable(qt.name()), int(qt.numberOptions()),
+                                       qPrintable(escaped(text)), type);
+                      });
+                  }
+              }
+          };
     for (const QLocale &each : locales) {
         const QStringList own = notationTexts(each);
         QList<QLocale::NumberOptions> optionSets = { each.numberOptions() };
@@ -705,23 +809,17 @@ void tst_I18n::sameAsQLocaleInEveryLocale()
             profiles.insert(profile);
             optionSets << everyOption;
         }
+        const NumberReader first(each);
         for (const QLocale::NumberOptions options : optionSets) {
             QLocale locale = each;
             locale.setNumberOptions(options);
+            compareAll(NumberReader(locale), locale, own, "reader");
             guard.set(locale);
             QVERIFY2(guard.isAsked(), qPrintable(guard.mismatch()));
-            const QLocale qt;
-            for (const QStringList *list : { &texts, &own }) {
-                for (const QString &text : *list) {
-                    compareWithQLocale(qt, text, [&](const char *type) {
-                        if (++mismatches <= 20)
-                            qWarning("%s (options %d) \"%s\" as %s differs from QLocale",
-                                     qPrintable(locale.name()), int(options),
-                                     qPrintable(escaped(text)), type);
-                    });
-                }
-            }
+            compareAll(DefaultReader(), QLocale(), own, "default");
         }
+        if (optionSets.size() > 1)
+            compareAll(first, each, own, "first reader");
     }
     QCOMPARE(mismatches, 0);
 }
@@ -867,7 +965,7 @@ void tst_I18n::directReadingAllocatesNothing_data()
 }
 
 // Once a thread has read under a default locale, the texts the direct reading takes cost no
-// allocation, and their answers are still QLocale's.
+// allocation, and their answers are still QLocale's; nor do they with a reader.
 void tst_I18n::directReadingAllocatesNothing()
 {
     QFETCH(QString, locale);
@@ -885,7 +983,9 @@ void tst_I18n::directReadingAllocatesNothing()
     // The first call of the thread under this locale learns its notation.
     QCOMPARE(I18nToInt(integer), expectedInt);
 
-    std::array<bool, 5> oks{};
+    const NumberReader reader(qt);
+
+    std::array<bool, 7> oks{};
     const MarrowTest::AllocationCounter allocations;
     const int readInt = I18nToInt(integer, &oks[0]);
     long long readLongLong = 0;
@@ -893,6 +993,8 @@ void tst_I18n::directReadingAllocatesNothing()
     const double readDouble = I18nToDouble(real, &oks[2]);
     const float readFloat = I18nToFloat(real, &oks[3]);
     const double wholeDouble = I18nToDouble(integer, &oks[4]);
+    const int byReader = reader.toInt(integer, &oks[5]);
+    const double realByReader = reader.toDouble(real, &oks[6]);
     const long long allocated = allocations.count();
 
     QCOMPARE(readInt, expectedInt);
@@ -900,7 +1002,9 @@ void tst_I18n::directReadingAllocatesNothing()
     QVERIFY(sameBits(readDouble, expectedDouble));
     QVERIFY(sameBits(readFloat, expectedFloat));
     QCOMPARE(wholeDouble, double(expectedLongLong));
-    QCOMPARE(oks, (std::array<bool, 5>{ true, true, true, true, true }));
+    QCOMPARE(byReader, expectedInt);
+    QVERIFY(sameBits(realByReader, expectedDouble));
+    QCOMPARE(oks, (std::array<bool, 7>{ true, true, true, true, true, true, true }));
     MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
                             "allocation counting is off in this build; the answers were checked");
     QCOMPARE(allocated, 0);
@@ -941,6 +1045,71 @@ void tst_I18n::manyThreadsAtOnce()
                     || !I18nToValue(QStringLiteral("-1.234"), value) || value != -1234
                     || I18nToUInt(QString::number(n, 16), &ok, 16) != unsigned(n) || !ok
                     || I18nToDouble(QStringLiteral("1,5")) != 1.5)
+                    ++wrong;
+            }
+        });
+    }
+    for (std::thread &thread : threads)
+        thread.join();
+    QCOMPARE(wrong.load(), 0);
+}
+
+// A reader made without a locale reads with the default locale of its construction, through
+// copies too, and its members left without base (and ok) read base 10.
+void tst_I18n::readerKeepsItsLocale()
+{
+    MarrowTest::DefaultLocale guard(QStringLiteral("de_DE"));
+    QVERIFY(guard.isAsked());
+    const NumberReader german;
+    guard.set(QLocale(QStringLiteral("en_US")));
+    const QString text = QStringLiteral("010");
+    QCOMPARE(german.toShort(text), short(10));
+    QCOMPARE(german.toUShort(text), ushort(10));
+    QCOMPARE(german.toInt(text), 10);
+    QCOMPARE(german.toUInt(text), 10u);
+    QCOMPARE(german.toLong(text), 10L);
+    QCOMPARE(german.toULong(text), 10UL);
+    QCOMPARE(german.toLongLong(text), 10LL);
+    QCOMPARE(german.toULongLong(text), 10ULL);
+    QCOMPARE(german.toFloat(QStringLiteral("0,5")), 0.5f);
+    QCOMPARE(german.toDouble(QStringLiteral("0,5")), 0.5);
+    bool ok = false;
+    QCOMPARE(german.toInt(QStringLiteral("1.234"), &ok), 1234);
+    QVERIFY(ok);
+    QCOMPARE(german.toDouble(QStringLiteral("1.5"), &ok), 0.0);
+    QVERIFY(!ok);
+    QCOMPARE(I18nToDouble(QStringLiteral("1.5"), &ok), 1.5);
+    QVERIFY(ok);
+
+    NumberReader copy = german;
+    QCOMPARE(copy.toInt(QStringLiteral("-1.234.567"), &ok), -1234567);
+    QVERIFY(ok);
+    copy = NumberReader(QLocale(QStringLiteral("fr_FR")));
+    QCOMPARE(copy.toDouble(QStringLiteral("1\u202f234,5"), &ok), 1234.5);
+    QVERIFY(ok);
+    QCOMPARE(german.toDouble(QStringLiteral("1.234,5"), &ok), 1234.5);
+    QVERIFY(ok);
+}
+
+// One reader, and copies of it, read on many threads at once while the default locale is
+// another.
+void tst_I18n::readerSharedByThreads()
+{
+    const NumberReader reader(QLocale(QStringLiteral("de_DE")));
+    MARROW_USE_LOCALE("en_US");
+    const QLocale german(QStringLiteral("de_DE"));
+    std::atomic<int> wrong{ 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        const NumberReader copy = reader;
+        threads.emplace_back([&, copy, t] {
+            for (int i = 0; i < 500; ++i) {
+                const int n = t * 100000 + i * 37;
+                bool ok = false;
+                const NumberReader &use = i % 2 ? reader : copy;
+                if (use.toInt(german.toString(n), &ok) != n || !ok
+                    || use.toDouble(german.toString(n + 0.5, 'f', 1)) != n + 0.5
+                    || use.toUInt(QString::number(n, 16), &ok, 16) != unsigned(n) || !ok)
                     ++wrong;
             }
         });

@@ -46,6 +46,7 @@ private slots:
     void formatValue();
     void formatArguments();
     void numberParsing();
+    void numberReader();
     void eventSignaler();
     void eventSignalerMetaObject();
     void eventSignalerMetacast_data();
@@ -282,6 +283,52 @@ public:
 };
 
 } // namespace
+
+void tst_Interface::numberReader()
+{
+    using Marrow::NumberReader;
+    MARROW_USE_LOCALE("en_US");
+    const NumberReader byDefault;
+    const NumberReader german{ QLocale(QStringLiteral("de_DE")) };
+    NumberReader copy = german;
+    copy = byDefault;
+    short (NumberReader::*const toShort)(const QString &, bool *, int) const
+        = &NumberReader::toShort;
+    unsigned short (NumberReader::*const toUShort)(const QString &, bool *, int) const
+        = &NumberReader::toUShort;
+    int (NumberReader::*const toInt)(const QString &, bool *, int) const = &NumberReader::toInt;
+    unsigned int (NumberReader::*const toUInt)(const QString &, bool *, int) const
+        = &NumberReader::toUInt;
+    long (NumberReader::*const toLong)(const QString &, bool *, int) const = &NumberReader::toLong;
+    unsigned long (NumberReader::*const toULong)(const QString &, bool *, int) const
+        = &NumberReader::toULong;
+    long long (NumberReader::*const toLongLong)(const QString &, bool *, int) const
+        = &NumberReader::toLongLong;
+    unsigned long long (NumberReader::*const toULongLong)(const QString &, bool *, int) const
+        = &NumberReader::toULongLong;
+    float (NumberReader::*const toFloat)(const QString &, bool *) const = &NumberReader::toFloat;
+    double (NumberReader::*const toDouble)(const QString &, bool *) const = &NumberReader::toDouble;
+
+    bool ok = false;
+    const auto check = [&ok](auto value, auto expected) {
+        QVERIFY(ok);
+        QCOMPARE(value, expected);
+        ok = false;
+    };
+    const QString twelve = QStringLiteral("12");
+    check((german.*toShort)(twelve, &ok, 10), short(12));
+    check((german.*toUShort)(twelve, &ok, 16), (unsigned short)18);
+    check((german.*toInt)(QStringLiteral("-1.234"), &ok, 10), -1234);
+    check((german.*toUInt)(twelve, &ok, 8), 10u);
+    check((german.*toLong)(twelve, &ok, 10), 12L);
+    check((german.*toULong)(twelve, &ok, 10), 12UL);
+    check((german.*toLongLong)(QStringLiteral("-5.000.000.000"), &ok, 10), -5000000000LL);
+    check((german.*toULongLong)(QStringLiteral("18446744073709551615"), &ok, 10),
+          18446744073709551615ULL);
+    check((german.*toFloat)(QStringLiteral("1,5"), &ok), 1.5f);
+    check((german.*toDouble)(QStringLiteral("1.234,25"), &ok), 1234.25);
+    check((copy.*toDouble)(QStringLiteral("1,234.25"), &ok), 1234.25);
+}
 
 void tst_Interface::eventSignaler()
 {

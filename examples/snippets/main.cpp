@@ -19,9 +19,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     bool ok = true;
-    for (bool (*snippet)() :
-         { Snippets::format, Snippets::stringTable, Snippets::dateTime, Snippets::numbers,
-           Snippets::events, Snippets::uri, Snippets::signalClasses, Snippets::version }) {
+    for (bool (*snippet)() : { Snippets::format, Snippets::stringTable, Snippets::dateTime,
+                               Snippets::numbers, Snippets::numberReader, Snippets::events,
+                               Snippets::uri, Snippets::signalClasses, Snippets::version }) {
         // Each example states the locale it is shown in.
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         ok = snippet() && ok;

@@ -24,3 +24,16 @@ bool Snippets::numbers()
         && check("numbers", QString::number(ok), QStringLiteral("0"))
         && check("numbers", QString::number(read) + QString::number(size), QStringLiteral("00"));
 }
+
+bool Snippets::numberReader()
+{
+    //! [reader]
+    // A reader learns its locale once; it may read from any number of threads at once.
+    const Marrow::NumberReader reader(QLocale(QLocale::German, QLocale::Germany));
+    bool ok = false;
+    const int n = reader.toInt(QStringLiteral("1.234"), &ok); // 1234, ok is true
+    const double d = reader.toDouble(QStringLiteral("1.234,5")); // 1234.5
+    //! [reader]
+    return check("reader", QString::number(n) + QString::number(ok), QStringLiteral("12341"))
+        && check("reader", QString::number(d), QStringLiteral("1234.5"));
+}

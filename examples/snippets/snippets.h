@@ -13,6 +13,7 @@ bool format();
 bool stringTable();
 bool dateTime();
 bool numbers();
+bool numberReader();
 bool events();
 bool uri();
 bool signalClasses();

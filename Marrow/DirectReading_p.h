@@ -1,0 +1,213 @@
+#pragma once
+
+// The direct reading of a base-10 number text in a notation: its grammar, and the arithmetic
+// that makes its answer QLocale's.
+
+#include "NumberNotation_p.h"
+
+#include <QtCore/QString>
+
+#include <array>
+#include <cfloat>
+#include <cstddef>
+#include <limits>
+#include <type_traits>
+
+namespace Marrow::Numbers {
+
+// A number read as a sign, a magnitude and how many of its digits follow a decimal point.
+struct Reading
+{
+    bool negative = false;
+    quint64 magnitude = 0;
+    int decimals = 0;
+};
+
+// The limits of exact arithmetic. Up to 19 digits accumulate in 64 bits without overflow. Up to
+// 15 digits are exact in a double, and so is 10^n up to n = 22: the quotient of one division is
+// then the correctly rounded value, QLocale's, and a float is that double rounded once more, as
+// QLocale rounds it. Where the floating-point unit computes in a wider format (x87) the division
+// would be rounded twice: there no decimal point.
+inline constexpr int kIntegerDigits = std::numeric_limits<quint64>::digits10;
+inline constexpr int kRealDigits = 15;
+inline constexpr std::array<double, kRealDigits + 1> kPowersOfTen
+    = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+inline constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
+
+// What one reading takes: at most maxDigits digits in all, and a decimal point or none.
+struct Limits
+{
+    int maxDigits = 0;
+    bool decimal = false;
+};
+
+inline constexpr Limits kIntegerLimits{ kIntegerDigits, false };
+inline constexpr Limits kRealLimits{ kRealDigits, kExactDivision };
+
+// The reading as a T, where it fits.
+template<typename T> bool integerOf(const Reading &reading, T *value)
+{
+    const quint64 max = quint64(std::numeric_limits<T>::max());
+    const bool fits = reading.negative ? std::is_signed_v<T> && reading.magnitude <= max + 1
+                                       : reading.magnitude <= max;
+    if (fits)
+        *value = reading.negative ? T(0 - reading.magnitude) : T(reading.magnitude);
+    return fits;
+}
+
+// The reading of at most kRealDigits digits as a float or double (negative zero included).
+template<typename T> T realOf(const Reading &reading)
+{
+    double real = double(reading.magnitude);
+    if (reading.decimals > 0)
+        real /= kPowersOfTen[std::size_t(reading.decimals)];
+    return T(reading.negative ? -real : real);
+}
+
+// A text of ASCII characters as the direct reading sees it before it knows the locale: an
+// optional sign, then digits with separators between them, where every separator but the last
+// is like the first, and follows a group of kGroupsOfThree after the first.
+struct AsciiText
+{
+    char16_t sign; // '-' or '+', else 0
+    char16_t first; // the first separator and the last
+    char16_t last;
+    int separators;
+    int firstRun; // digits before the first separator
+    int lastRun; // digits after the last separator, or all of them
+    quint64 magnitude; // all the digits, those after a decimal point too
+};
+
+enum class Scan {
+    Left, // the text goes to QLocale
+    Ascii, // an AsciiText, read with the notation by readAscii
+    Other, // a character beyond ASCII, which only readNotation tells
+};
+
+// One pass over the text, without the locale, so that a text left to QLocale costs about what
+// QLocale does: the pass is inlined ahead of everything else, and what follows it is out of
+// line. Left for an empty text, an ASCII character that no notation takes (a sign only first),
+// more than maxDigits digits, or separators that fit no grouping of kGroupsOfThree followed by
+// an optional decimal point.
+Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii)
+{
+    // Every group after the first has one size, whichever separator ends it.
+    static_assert(kGroupsOfThree.least == kGroupsOfThree.higher);
+    const QChar *it = text.constData();
+    const QChar *const end = it + text.size();
+    if (it == end)
+        return Scan::Left;
+    char16_t sign = it->unicode();
+    if (isAsciiSign(sign))
+        ++it;
+    else
+        sign = 0;
+    if (end - it > 2 * maxDigits)
+        return Scan::Left; // more digits than that, whatever the separators
+    const QChar *const start = it;
+    const QChar *runStart = it; // the digits since the last separator
+    quint64 magnitude = 0;
+    int separators = 0;
+    char16_t first = 0;
+    char16_t last = 0;
+    qsizetype firstRun = 0;
+    for (;;) {
+        unsigned digit = 0;
+        while (it != end && (digit = unsigned(it->unicode()) - u'0') < 10u) {
+            magnitude = magnitude * 10 + digit;
+            ++it;
+        }
+        if (it == end)
+            break;
+        const char16_t c = it->unicode();
+        if (c >= 0x80)
+            return Scan::Other;
+        const qsizetype run = it - runStart;
+        if (!isAsciiSeparator(c) || run == 0)
+            return Scan::Left;
+        if (separators == 0) {
+            first = c;
+            firstRun = run;
+        } else if (last != first || !kGroupsOfThree.takesBefore(int(firstRun), true)
+                   || !kGroupsOfThree.takesBefore(int(run), false)) {
+            return Scan::Left;
+        }
+        last = c;
+        ++separators;
+        runStart = ++it;
+    }
+    const qsizetype lastRun = end - runStart;
+    if (lastRun == 0 || (end - start) - separators > maxDigits)
+        return Scan::Left;
+    *ascii = { sign, first, last, separators, int(firstRun), int(lastRun), magnitude };
+    return Scan::Ascii;
+}
+
+// The text exactly as [sign] digits [decimal point digits], the integer digits either plain or
+// grouped by the notation's grouping; nothing else, no white space. A decimal point only where
+// limits allow it and the notation has one, with at least one digit after it. False leaves the
+// text to QLocale.
+bool readNotation(const QString &text, const Notation &notation, Limits limits, Reading *reading);
+
+// readNotation for a text scanned as ASCII: the same texts taken, with the same reading. The two
+// readers spell one grammar, so that an ASCII text is read in the one pass of the scan; the
+// white-box tests hold them to each other on every short text.
+Q_ALWAYS_INLINE bool readAscii(const AsciiText &ascii, const Notation &notation, Limits limits,
+                               Reading *reading)
+{
+    if (!notation.asciiDigits)
+        return false;
+    reading->negative = isOneOf(ascii.sign, notation.minus);
+    if (ascii.sign != 0 && !reading->negative && !isOneOf(ascii.sign, notation.plus))
+        return false;
+    reading->decimals = 0;
+    if (ascii.separators > 0) {
+        const bool grouped = ascii.first == notation.group;
+        if (grouped && !notation.grouping.takesBefore(ascii.firstRun, true))
+            return false;
+        if (!grouped || ascii.last != ascii.first) {
+            // A decimal point last, after plain digits or groups (whose sizes the scan checked).
+            if (!limits.decimal || ascii.last != notation.decimal
+                || (!grouped && ascii.separators > 1))
+                return false;
+            reading->decimals = ascii.lastRun;
+            if (notation.rejectTrailingZeros && ascii.magnitude % 10 == 0)
+                return false;
+        } else if (!notation.grouping.takesLast(ascii.lastRun, true)) {
+            return false;
+        }
+    }
+    reading->magnitude = ascii.magnitude;
+    return true;
+}
+
+// The text read with the notation, as scanned (not Left).
+Q_ALWAYS_INLINE bool readScanned(const QString &text, Scan scan, const AsciiText &ascii,
+                                 const Notation &notation, Limits limits, Reading *reading)
+{
+    return scan == Scan::Ascii ? readAscii(ascii, notation, limits, reading)
+                               : readNotation(text, notation, limits, reading);
+}
+
+// The answer for a scanned text (not Left) where the locale's notation takes it and the result
+// is certain; false leaves the text to QLocale.
+template<typename T>
+Q_ALWAYS_INLINE bool readDirectly(const QString &text, Scan scan, const AsciiText &ascii,
+                                  const LocaleNotation *known, T *value)
+{
+    const Notation *notation = known ? known->notationFor(text) : nullptr;
+    if (!notation)
+        return false;
+    Reading reading;
+    if constexpr (std::is_floating_point_v<T>) {
+        if (!readScanned(text, scan, ascii, *notation, kRealLimits, &reading))
+            return false;
+        *value = realOf<T>(reading);
+        return true;
+    } else {
+        return readScanned(text, scan, ascii, *notation, kIntegerLimits, &reading)
+            && integerOf(reading, value);
+    }
+}
+
+} // namespace Marrow::Numbers

@@ -1,0 +1,118 @@
+#pragma once
+
+// The notation of a locale as the direct reading of numbers takes it, learnt from QLocale.
+
+#include <QtCore/QLocale>
+#include <QtCore/QString>
+
+#include <array>
+
+namespace Marrow::Numbers {
+
+// The digits of the groups of an integer, counted from its end: the last group holds least
+// digits, each one before it higher, and the first of all 1 to higher.
+struct Grouping
+{
+    int least = 0;
+    int higher = 0;
+
+    // Whether a run of digits may stand before a group separator (the first one or a later one).
+    constexpr bool takesBefore(int run, bool first) const
+    {
+        return first ? run >= 1 && run <= higher : run == higher;
+    }
+    // Whether a run of digits may end the integer, after a group separator or with none.
+    constexpr bool takesLast(int run, bool grouped) const
+    {
+        return grouped ? run == least : run >= 1;
+    }
+};
+
+// The one grouping a notation takes; others (Indian groups of two) are left to QLocale.
+inline constexpr Grouping kGroupsOfThree{ 3, 3 };
+
+// The ASCII characters other than digits that may separate digits in a notation, and those that
+// may be its signs. A notation takes no other ASCII symbols, which the locale-free scan of a
+// text counts on.
+constexpr bool isAsciiSeparator(char16_t c)
+{
+    return c == u',' || c == u'.' || c == u'\'';
+}
+
+constexpr bool isAsciiSign(char16_t c)
+{
+    return c == u'-' || c == u'+';
+}
+
+// What the direct reading knows of a locale's notation: the symbols it takes, each one UTF-16
+// unit. A symbol left 0 is not taken, and a text with it goes to QLocale.
+struct Notation
+{
+    bool asciiDigits = false; // '0' to '9'
+    char16_t zero = 0; // the locale's own zero, where it is not '0'; its nine follows it
+    char16_t group = 0;
+    Grouping grouping{}; // of the group separator
+    char16_t decimal = 0;
+    std::array<char16_t, 2> minus{};
+    std::array<char16_t, 2> plus{};
+    bool rejectTrailingZeros = false; // QLocale::RejectTrailingZeroesAfterDot
+};
+
+constexpr bool isOneOf(char16_t c, const std::array<char16_t, 2> &symbols)
+{
+    return c != 0 && (c == symbols[0] || c == symbols[1]);
+}
+
+// The value of a digit of the notation, else -1.
+constexpr int digitOf(char16_t c, const Notation &notation)
+{
+    if (notation.asciiDigits && c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (notation.zero != 0 && c >= notation.zero && c <= notation.zero + 9)
+        return c - notation.zero;
+    return -1;
+}
+
+// The notation of a locale: each symbol taken only once QLocale has read it in the part of a
+// number where the direct reading takes it, as the direct reading would.
+Notation notationOf(const QLocale &locale);
+
+// Whether the locale's numbers come from the system locale, whose symbols the system may
+// change under an equal QLocale.
+bool followsSystem(const QLocale &locale);
+
+// For the system locale: only an ASCII sign and ASCII digits, each checked against the locale's
+// symbols as they are at the call (systemAgrees).
+constexpr Notation plainAscii()
+{
+    Notation notation;
+    notation.asciiDigits = true;
+    notation.minus = { u'-', 0 };
+    notation.plus = { u'+', 0 };
+    return notation;
+}
+
+inline constexpr Notation kPlainAscii = plainAscii();
+
+// Whether the system locale writes a non-empty text's ASCII sign and digits as they stand.
+bool systemAgrees(const QLocale &locale, const QString &text);
+
+// A locale and the notation the direct reading takes in it, learnt once.
+struct LocaleNotation
+{
+    explicit LocaleNotation(const QLocale &locale);
+
+    // The notation to read a non-empty text of the locale with, or null to leave it to QLocale.
+    const Notation *notationFor(const QString &text) const
+    {
+        if (!system)
+            return &notation;
+        return systemAgrees(locale, text) ? &kPlainAscii : nullptr;
+    }
+
+    QLocale locale;
+    bool system = false; // the system locale: kPlainAscii, checked at each call
+    Notation notation;
+};
+
+} // namespace Marrow::Numbers

@@ -1,0 +1,33 @@
+// The thread's notation, owned by a thread-local object. Reading it goes through a plain
+// pointer, which costs no initialisation check.
+#include "ThreadNotation_p.h"
+
+#include <memory>
+#include <new>
+
+namespace Marrow::Numbers {
+
+namespace {
+
+thread_local const LocaleNotation *tKept = nullptr;
+
+struct Owner
+{
+    std::unique_ptr<const LocaleNotation> notation;
+    ~Owner() { tKept = nullptr; }
+};
+
+} // namespace
+
+const LocaleNotation *ThreadNotation::of(const QLocale &locale)
+{
+    const LocaleNotation *kept = tKept;
+    if (kept && kept->locale == locale)
+        return kept;
+    thread_local Owner owner;
+    owner.notation.reset(new (std::nothrow) LocaleNotation(locale));
+    tKept = owner.notation.get();
+    return tKept;
+}
+
+} // namespace Marrow::Numbers

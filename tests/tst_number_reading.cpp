@@ -1,0 +1,225 @@
+// White-box tests of the number reading's private parts (Marrow/*_p.h), linked from their
+// static library: the two readers of one grammar agree, and the direct reading takes the texts
+// it is there for.
+#include <DirectReading_p.h>
+#include <NumberNotation_p.h>
+#include <ThreadNotation_p.h>
+
+#include <QtCore/QLocale>
+#include <QtTest/QtTest>
+
+#include <cstring>
+
+using namespace Marrow::Numbers;
+
+namespace {
+
+QLocale withOptions(const char *name, QLocale::NumberOptions options)
+{
+    QLocale locale(QString::fromLatin1(name));
+    locale.setNumberOptions(options);
+    return locale;
+}
+
+// Every text of up to length characters over the alphabet, the empty one included.
+QStringList everyText(const QString &alphabet, int length)
+{
+    QStringList texts = { QString() };
+    QStringList last = texts;
+    for (int n = 1; n <= length; ++n) {
+        QStringList longer;
+        for (const QString &text : last) {
+            for (const QChar c : alphabet)
+                longer << text + c;
+        }
+        texts << longer;
+        last = longer;
+    }
+    return texts;
+}
+
+QString describe(const Notation &n)
+{
+    return QStringLiteral(
+               "digits %1/%2 group %3 (%4, %5) decimal %6 minus %7 %8 plus %9 %10 rtz %11")
+        .arg(int(n.asciiDigits))
+        .arg(int(n.zero), 0, 16)
+        .arg(int(n.group), 0, 16)
+        .arg(n.grouping.least)
+        .arg(n.grouping.higher)
+        .arg(int(n.decimal), 0, 16)
+        .arg(int(n.minus[0]), 0, 16)
+        .arg(int(n.minus[1]), 0, 16)
+        .arg(int(n.plus[0]), 0, 16)
+        .arg(int(n.plus[1]), 0, 16)
+        .arg(int(n.rejectTrailingZeros));
+}
+
+template<typename T> bool sameBits(T a, T b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+class tst_NumberReading : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readersAgree_data();
+    void readersAgree();
+    void directReadingTakes_data();
+    void directReadingTakes();
+    void threadKeepsTheNotation();
+};
+
+void tst_NumberReading::readersAgree_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<bool>("system");
+    const QLocale::NumberOptions none;
+    QTest::newRow("en_US") << withOptions("en_US", none) << false;
+    QTest::newRow("de_DE") << withOptions("de_DE", none) << false;
+    QTest::newRow("de_CH") << withOptions("de_CH", none) << false;
+    QTest::newRow("fr_FR") << withOptions("fr_FR", none) << false;
+    QTest::newRow("en_US RejectTrailingZeroesAfterDot")
+        << withOptions("en_US", QLocale::RejectTrailingZeroesAfterDot) << false;
+    QTest::newRow("de_DE RejectGroupSeparator")
+        << withOptions("de_DE", QLocale::RejectGroupSeparator) << false;
+    QTest::newRow("system locale's notation") << QLocale::c() << true;
+}
+
+// readAscii, on what the scan gathered, and readNotation, on the text, take the same texts with
+// the same reading: every text of up to six characters over digits, separators and signs, in
+// several notations, with the digit limits of integers and reals and two that six characters
+// reach. The scan leaves only texts that readNotation does not take either.
+void tst_NumberReading::readersAgree()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(bool, system);
+    const Notation notation = system ? kPlainAscii : notationOf(locale);
+    QVERIFY2(notation.asciiDigits, qPrintable(describe(notation)));
+    if (!system)
+        QVERIFY2(notation.decimal != 0, qPrintable(describe(notation)));
+    const QStringList texts = everyText(QStringLiteral("0159,.'-+"), 6);
+    int compared = 0;
+    for (const Limits limits :
+         { kIntegerLimits, Limits{ kRealDigits, true }, Limits{ 3, true }, Limits{ 4, false } }) {
+        for (const QString &text : texts) {
+            AsciiText ascii{};
+            const Scan scan = scanAscii(text, limits.maxDigits, &ascii);
+            Reading byNotation;
+            const bool notationTakes = readNotation(text, notation, limits, &byNotation);
+            Reading byAscii;
+            const bool asciiTakes
+                = scan == Scan::Ascii && readAscii(ascii, notation, limits, &byAscii);
+            const bool agree = scan != Scan::Other && asciiTakes == notationTakes
+                && (!asciiTakes
+                    || (byAscii.negative == byNotation.negative
+                        && byAscii.magnitude == byNotation.magnitude
+                        && byAscii.decimals == byNotation.decimals));
+            if (!agree) {
+                QFAIL(qPrintable(QStringLiteral("\"%1\", %2 digits, decimal %3: scan %4, ascii %5, "
+                                                "notation %6 in %7")
+                                     .arg(text)
+                                     .arg(limits.maxDigits)
+                                     .arg(int(limits.decimal))
+                                     .arg(int(scan))
+                                     .arg(int(asciiTakes))
+                                     .arg(int(notationTakes))
+                                     .arg(describe(notation))));
+            }
+            compared += asciiTakes;
+        }
+    }
+    QVERIFY(compared > 1000);
+}
+
+void tst_NumberReading::directReadingTakes_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QByteArray>("type");
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char *locale, const char *type, const QString &text) {
+        QTest::newRow(QStringLiteral("%1 %2 \"%3\"")
+                          .arg(QLatin1String(locale), QLatin1String(type), text)
+                          .toUtf8()
+                          .constData())
+            << QString::fromLatin1(locale) << QByteArray(type) << text;
+    };
+    for (const char *type : { "int", "longlong", "double" }) {
+        row("en_US", type, QStringLiteral("1234567"));
+        row("en_US", type, QStringLiteral("-1,234,567"));
+        row("de_DE", type, QStringLiteral("1234567"));
+        row("de_DE", type, QStringLiteral("1.234.567"));
+        row("fr_FR", type, QStringLiteral("-1234567"));
+        row("fr_FR", type, QStringLiteral("1\u202f234\u202f567"));
+        row("ar_EG", type, QStringLiteral("\u0661\u0662\u0663"));
+        row("ar_EG", type,
+            QStringLiteral("\u0661\u066c\u0662\u0663\u0664\u066c\u0665\u0666\u0667"));
+    }
+    row("en_US", "decimal", QStringLiteral("-12.75"));
+    row("en_US", "decimal", QStringLiteral("1,234.5"));
+    row("de_DE", "decimal", QStringLiteral("3,5"));
+    row("de_DE", "decimal", QStringLiteral("-1.234,5"));
+    row("fr_FR", "decimal", QStringLiteral("1\u202f234,5"));
+    row("ar_EG", "decimal", QStringLiteral("\u0661\u0662\u066b\u0667\u0665"));
+}
+
+// The direct reading (scan, notation, reader and value) takes each of these texts, with
+// QLocale's answer, so that a direct reading that took nothing fails here and not only in a
+// benchmark. Decimal texts are taken where the division is exact (not under x87).
+void tst_NumberReading::directReadingTakes()
+{
+    QFETCH(QString, locale);
+    QFETCH(QByteArray, type);
+    QFETCH(QString, text);
+    const QLocale qt(locale);
+    const LocaleNotation known(qt);
+    const bool real = type == "double" || type == "decimal";
+    AsciiText ascii{};
+    const Scan scan = scanAscii(text, real ? kRealDigits : kIntegerDigits, &ascii);
+    QVERIFY(scan != Scan::Left);
+    bool ok = false;
+    if (type == "int") {
+        int value = 0;
+        QVERIFY(readDirectly(text, scan, ascii, &known, &value));
+        QCOMPARE(value, qt.toInt(text, &ok));
+    } else if (type == "longlong") {
+        long long value = 0;
+        QVERIFY(readDirectly(text, scan, ascii, &known, &value));
+        QCOMPARE(value, qt.toLongLong(text, &ok));
+    } else {
+        double value = 0;
+        const bool taken = readDirectly(text, scan, ascii, &known, &value);
+        if (type == "decimal" && !kExactDivision) {
+            QVERIFY(!taken);
+            return;
+        }
+        QVERIFY(taken);
+        QVERIFY(sameBits(value, qt.toDouble(text, &ok)));
+    }
+    QVERIFY(ok);
+}
+
+// The thread keeps the notation of one default locale and learns another's anew.
+void tst_NumberReading::threadKeepsTheNotation()
+{
+    const QLocale german(QStringLiteral("de_DE"));
+    const LocaleNotation *first = ThreadNotation::of(german);
+    QVERIFY(first);
+    QCOMPARE(first->locale, german);
+    QCOMPARE(first->notation.group, u'.');
+    QCOMPARE(ThreadNotation::of(QLocale(QStringLiteral("de_DE"))), first);
+    QLocale strict = german;
+    strict.setNumberOptions(QLocale::RejectGroupSeparator);
+    const LocaleNotation *other = ThreadNotation::of(strict);
+    QVERIFY(other);
+    QCOMPARE(other->locale, strict);
+    QCOMPARE(other->notation.group, u'\0');
+    QCOMPARE(other->notation.decimal, u',');
+}
+
+QTEST_GUILESS_MAIN(tst_NumberReading)
+#include "tst_number_reading.moc"
