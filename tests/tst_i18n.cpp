@@ -8,6 +8,7 @@
 
 #include <array>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -274,6 +275,7 @@ private slots:
     void followsTheDefaultLocale();
     void seesADefaultSetOnAnotherThread();
     void sameAsQLocaleInEveryLocale();
+    void doublesComputedInDoublePrecision();
     void directReadingAllocatesNothing_data();
     void directReadingAllocatesNothing();
     void wideStringCopiesText_data();
@@ -695,6 +697,13 @@ void tst_I18n::sameAsQLocaleInEveryLocale()
         }
     }
     QCOMPARE(mismatches, 0);
+}
+
+// The library and its tests are built alike: with doubles computed in double precision (on
+// 32-bit x86 through SSE2, not the x87), which the direct reading of decimal texts needs.
+void tst_I18n::doublesComputedInDoublePrecision()
+{
+    QCOMPARE(FLT_EVAL_METHOD, 0);
 }
 
 void tst_I18n::directReadingAllocatesNothing_data()
