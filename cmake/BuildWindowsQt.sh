@@ -7,6 +7,7 @@
 # Usage: cmake/BuildWindowsQt.sh [JOBS]     (MARROW_QT_CACHE overrides the cache folder)
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
+source "$source_dir/cmake/step.sh"
 toolchain=$source_dir/cmake/toolchain-mingw32.cmake
 jobs=${1:-$(nproc 2>/dev/null || echo 2)}
 cache=${MARROW_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrow}
@@ -40,50 +41,23 @@ if [ -f "$prefix/.complete" ]; then
     exit 0
 fi
 
-as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
 work=$cache/work-$hash
 rm -rf "$work" "$prefix"
 mkdir -p "$work"
 
-# The source package, from a deb-src entry of our own beside the system's (which stays as it is).
-if ! (cd "$work" && apt-get source --print-uris "qt6-base=$host_version" >/dev/null 2>&1); then
-    list=/etc/apt/sources.list.d/marrow-deb-src.sources
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${as_root[@]}" tee "$list" >/dev/null
-    elif [ -f /etc/apt/sources.list ]; then
-        list=/etc/apt/sources.list.d/marrow-deb-src.list
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${as_root[@]}" tee "$list" >/dev/null
-    else
-        log "no apt source list to copy a deb-src entry from"
-        exit 2
-    fi
-    log "added $list; updating apt's lists"
-    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-fi
-log "fetching the source of qt6-base $host_version"
-(cd "$work" && apt-get source -qq "qt6-base=$host_version" >"$work/source.log" 2>&1) || {
-    tail -20 "$work/source.log" >&2
-    exit 1
-}
+# The source package through apt lists of our own in the cache: /etc/apt stays as it is.
+"$source_dir/cmake/FetchDebianSource.sh" "$cache" "qt6-base=$host_version" "$work"
 qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 
-log "configuring QtCore and QtTest $upstream for i686-w64-mingw32"
 start=$SECONDS
-cmake -S "$qt_source" -B "$work/build" -G Ninja -Wno-dev \
+step BuildWindowsQt "$work/configure.log" "configuring QtCore and QtTest $upstream for i686-w64-mingw32" \
+    cmake -S "$qt_source" -B "$work/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-    "${features[@]}" >"$work/configure.log" 2>&1 || {
-    tail -40 "$work/configure.log" >&2
-    exit 1
-}
-log "building with $jobs jobs"
-cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 || {
-    tail -40 "$work/build.log" >&2
-    exit 1
-}
-cmake --install "$work/build" >/dev/null
+    "${features[@]}"
+step BuildWindowsQt "$work/build.log" "building them with $jobs jobs" cmake --build "$work/build" -j "$jobs"
+step BuildWindowsQt "$work/install.log" "installing them into $prefix" cmake --install "$work/build"
 touch "$prefix/.complete"
 rm -rf "$work"
-log "built in $((SECONDS - start)) s: $prefix"
+log "ready in $((SECONDS - start)) s: $prefix"
 echo "$prefix"
