@@ -1,23 +1,9 @@
 # Tests of a Windows build made on Linux run under Wine (the toolchain's
 # CMAKE_CROSSCOMPILING_EMULATOR). Wine needs a prefix of its own, the folders of the DLLs the
-# programs load, and QtTest's output on stderr.
+# programs load (the MinGW runtime's from MarrowWindowsRuntime), and QtTest's output on stderr.
 if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND MARROW_BUILD_TESTS))
     return()
 endif()
-
-# The MinGW runtime DLLs (C++ library, libgcc, winpthreads), as the compiler finds them.
-set(_marrow_runtime_dirs "")
-foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE _marrow_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${_marrow_dll}" OR NOT EXISTS "${_marrow_dll}")
-        message(FATAL_ERROR "MinGW runtime ${dll} not found by ${CMAKE_CXX_COMPILER}")
-    endif()
-    get_filename_component(_marrow_dir "${_marrow_dll}" DIRECTORY)
-    list(APPEND _marrow_runtime_dirs "${_marrow_dir}")
-endforeach()
-list(REMOVE_DUPLICATES _marrow_runtime_dirs)
-set(MARROW_WINDOWS_RUNTIME_DIRS ${_marrow_runtime_dirs})
 
 set(MARROW_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
 
