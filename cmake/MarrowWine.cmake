@@ -1,7 +1,7 @@
-# Tests of a Windows build made on Linux run under Wine (the toolchain's
+# Tests and benchmarks of a Windows build made on Linux run under Wine (the toolchain's
 # CMAKE_CROSSCOMPILING_EMULATOR). Wine needs a prefix of its own, the folders of the DLLs the
 # programs load (the MinGW runtime's from MarrowWindowsRuntime), and QtTest's output on stderr.
-if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND MARROW_BUILD_TESTS))
+if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND (MARROW_BUILD_TESTS OR MARROW_BUILD_BENCHMARKS)))
     return()
 endif()
 
@@ -40,3 +40,9 @@ add_custom_command(OUTPUT ${MARROW_WINE_PREFIX}/system.reg
     COMMENT "Making the Wine prefix for the tests"
     VERBATIM)
 add_custom_target(marrow_wine_prefix ALL DEPENDS ${MARROW_WINE_PREFIX}/system.reg)
+
+# The same environment for programs run by hand (./dev bench windows), KEY=VALUE a line.
+string(REPLACE "\\;" "<semicolon>" _marrow_lines "${MARROW_TEST_ENVIRONMENT}")
+string(REPLACE ";" "\n" _marrow_lines "${_marrow_lines}")
+string(REPLACE "<semicolon>" ";" _marrow_lines "${_marrow_lines}")
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/wine-environment CONTENT "${_marrow_lines}\n")
