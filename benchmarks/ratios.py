@@ -27,9 +27,9 @@ GOALS = [
     (r"Emit/(1|10)", r"QtSignal", {"*": 0.5}),
     (r"Emit/(1|10)", r"VirtualLoop", {"*": 1.5}),
     (r"FilterMatching/10", r"QtSignalFilter", {"*": 0.6}),
+    # Either: within 1.25 of no filter, or, where Qt's own cost of calling any filter (a bare
+    # filter that returns false at once) is above that, within 1.05 of the bare filter.
     (r"FilterOtherType", r"NoFilter", {"*": 1.25}),
-    # The floor: Qt's own cost of calling any filter. The goal where NoFilter's is out of
-    # reach because the bare filter alone costs more than that.
     (r"FilterOtherType", r"BareFilter", {"*": 1.05}),
     (r"To\w*Plain_\w+", r"QLocale", {"Qt 5": 0.5, "*": 0.05}),
     # Texts left to QLocale before those read directly: "LongDecimal" ends in "Decimal".
@@ -54,6 +54,10 @@ def medians(path):
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[unit]
         result.setdefault(pair, {})[m["variant"]] = time * scale
     return data.get("context", {}), result
+
+
+# Pairs whose goals are alternatives: the pair meets its goal where one of its rows does.
+EITHER = {"FilterOtherType": ("NoFilter", "BareFilter")}
 
 
 def goals_of(pair, baseline):
@@ -102,20 +106,30 @@ def main(arguments):
                         continue
                     ratio = variants[subject] / time if time else float("inf")
                     rows.setdefault((pair, subject, baseline), {})[label] = (variants[subject], ratio)
+    def meets(pair, subject, baseline, label):
+        ns_ratio = rows.get((pair, subject, baseline), {}).get(label)
+        goal = goal_for(goals_of(pair, baseline), label)
+        return goal is None or ns_ratio is None or round(ns_ratio[1], 2) <= goal
+
     missed = []
     for (pair, subject, baseline), figures in sorted(rows.items()):
         goals = goals_of(pair, baseline)
+        others = [b for b in EITHER.get(pair, ()) if b != baseline]
         cells = []
         for label in labels:
             if label not in figures:
-                cells.append("| ")
+                cells.append("– | –")
                 continue
             ns, ratio = figures[label]
             cells.append(f"{ns:.1f} | {ratio:.2f}")
             goal = goal_for(goals, label)
-            if goal is not None and round(ratio, 2) > goal:
+            if not meets(pair, subject, baseline, label) and not any(
+                    meets(pair, subject, other, label) for other in others):
                 missed.append(f"{pair} ({subject}) / {baseline}, {label}: {ratio:.2f} (goal {goal:g})")
-        print(f"| {pair} ({subject}) | {baseline} | " + " | ".join(cells) + f" | {goal_text(goals, labels)} |")
+        text = goal_text(goals, labels)
+        if others:
+            text += ", or that of " + ", ".join(others)
+        print(f"| {pair} ({subject}) | {baseline} | " + " | ".join(cells) + f" | {text} |")
     print()
     if missed:
         print("Over their goals:")
