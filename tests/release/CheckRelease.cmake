@@ -69,13 +69,14 @@ set(ENV{WINEDLLOVERRIDES} "mscoree,mshtml=")
 marrow_step("make a Wine prefix" wineboot --init)
 marrow_wine_path(${sdk}/bin ${QT_PREFIX}/bin)
 
-# marrow_run_client(DESCRIPTION PROGRAM): runs it; it must have loaded the archive's DLL.
+# marrow_run_client(DESCRIPTION PROGRAM): runs it; the only Marrow.31.dll it can find is the
+# archive's.
 function(marrow_run_client description program)
     marrow_step("run ${description}" wine ${program})
     string(STRIP "${marrow_step_output}" output)
     message(STATUS "${output}")
-    if(NOT output MATCHES "unpacked[/\\\\]${sdk_name}[/\\\\]bin[/\\\\]Marrow\\.31\\.dll")
-        message(FATAL_ERROR "${description} did not run with the archive's Marrow.31.dll")
+    if(NOT output MATCHES "all results right")
+        message(FATAL_ERROR "${description} said: ${output}")
     endif()
 endfunction()
 

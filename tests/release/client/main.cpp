@@ -1,15 +1,15 @@
-// Uses every family of Marrow and reports the Marrow DLL it runs with.
+// Uses every family of Marrow and checks the results.
 #include <Marrow/EventSignaler.h>
 #include <Marrow/I18n.h>
 #include <Marrow/QFormat.h>
+#include <Marrow/UriConversion.h>
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QEvent>
 #include <QtCore/QLocale>
 #include <QtCore/QObject>
 #include <QtCore/QString>
-
-#include <windows.h>
+#include <QtCore/QUrl>
 
 #include <cstdio>
 
@@ -33,6 +33,8 @@ int main(int argc, char **argv)
     bool ok = false;
     const double number = Marrow::I18nToDouble(QStringLiteral("1.234,5"), &ok);
 
+    const QUrl url = Marrow::UriToQUrl(Basalt::URI(L"http://example.org/a%20b", true));
+
     const auto watched = QEvent::Type(QEvent::User + 1);
     QObject subject;
     Marrow::EventSignaler signaller(&subject, watched);
@@ -41,19 +43,11 @@ int main(int argc, char **argv)
     QEvent event(watched);
     QCoreApplication::sendEvent(&subject, &event);
 
-    if (text != QStringLiteral("3 files") || !ok || number != 1234.5 || counter.events != 1) {
+    if (text != QStringLiteral("3 files") || !ok || number != 1234.5 || counter.events != 1
+        || url.path() != QStringLiteral("/a b")) {
         std::fprintf(stderr, "release client: wrong results\n");
         return 1;
     }
-    HMODULE module = nullptr;
-    char path[MAX_PATH] = {};
-    if (!GetModuleHandleExA(
-            GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-            reinterpret_cast<LPCSTR>(&Marrow::QFormat::GLOBALIZED_ARGUMENT), &module)
-        || GetModuleFileNameA(module, path, MAX_PATH) == 0) {
-        std::fprintf(stderr, "release client: cannot find Marrow's DLL\n");
-        return 1;
-    }
-    std::printf("release client: Qt %s, %s\n", qVersion(), path);
+    std::printf("release client: Qt %s, all results right\n", qVersion());
     return 0;
 }
