@@ -154,6 +154,14 @@ Q_SIGNALS:
     void occurred(QObject *object, QEvent *event);
 };
 
+// The least an event filter can do: Qt's own cost of calling one, the floor of any filter.
+class BareFilter : public QObject
+{
+    Q_OBJECT
+public:
+    bool eventFilter(QObject *, QEvent *) override { return false; }
+};
+
 namespace {
 
 void Emit_QtSignal(benchmark::State &state)
@@ -224,6 +232,16 @@ void FilterOtherType_NoFilter(benchmark::State &state)
     sendEvents(state, &subject, Other);
 }
 BENCHMARK(FilterOtherType_NoFilter)->Name("FilterOtherType:NoFilter");
+
+void FilterOtherType_BareFilter(benchmark::State &state)
+{
+    ensureApplication();
+    QObject subject;
+    BareFilter filter;
+    subject.installEventFilter(&filter);
+    sendEvents(state, &subject, Other);
+}
+BENCHMARK(FilterOtherType_BareFilter)->Name("FilterOtherType:BareFilter");
 
 void FilterMatching_Marrow(benchmark::State &state)
 {

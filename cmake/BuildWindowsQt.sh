@@ -1,20 +1,10 @@
 #!/usr/bin/env bash
 # Builds QtCore and QtTest for 32-bit Windows (MinGW-w64) from Debian's source package of the
-# installed host Qt, once, into a cache folder outside the clone, and prints that prefix.
-# The folder's name carries the Qt version and a hash of everything the build depends on
-# (configure flags, toolchain file, compiler); a prefix that is there is reused as it is.
+# installed host Qt, once, into a cache folder outside the clone (cmake/BuildForWindows.sh),
+# and prints that prefix.
 #
 # Usage: cmake/BuildWindowsQt.sh [JOBS]     (MARROW_QT_CACHE overrides the cache folder)
-set -euo pipefail
-source_dir=$(cd "$(dirname "$0")/.." && pwd)
-toolchain=$source_dir/cmake/toolchain-mingw32.cmake
-jobs=${1:-$(nproc 2>/dev/null || echo 2)}
-cache=${MARROW_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrow}
-
-log() { echo "BuildWindowsQt: $*" >&2; }
-
-host_version=$(dpkg-query -W -f='${Version}' qt6-base-dev) # 6.4.2+dfsg-10
-upstream=${host_version%%[+-]*}                            # 6.4.2
+source "$(dirname "$0")/BuildForWindows.sh"
 multiarch=$(gcc -print-multiarch)
 
 # QtCore and QtTest only: no other module, no system copies of the bundled libraries.
@@ -26,64 +16,5 @@ features=(
     -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_testlib=ON
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 )
-hash=$( {
-    echo "$host_version"
-    printf '%s\n' "${features[@]}"
-    cat "$toolchain"
-    i686-w64-mingw32-g++-posix --version | head -1
-} | sha256sum | cut -c1-12)
-prefix=$cache/qt-$upstream-$hash
-
-if [ -f "$prefix/.complete" ]; then
-    log "reusing $prefix"
-    echo "$prefix"
-    exit 0
-fi
-
-as_root=()
-[ "$(id -u)" -ne 0 ] && as_root=(sudo)
-work=$cache/work-$hash
-rm -rf "$work" "$prefix"
-mkdir -p "$work"
-
-# The source package, from a deb-src entry of our own beside the system's (which stays as it is).
-if ! (cd "$work" && apt-get source --print-uris "qt6-base=$host_version" >/dev/null 2>&1); then
-    list=/etc/apt/sources.list.d/marrow-deb-src.sources
-    if [ -f /etc/apt/sources.list.d/debian.sources ]; then
-        sed 's/^Types:.*/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${as_root[@]}" tee "$list" >/dev/null
-    elif [ -f /etc/apt/sources.list ]; then
-        list=/etc/apt/sources.list.d/marrow-deb-src.list
-        sed -n 's/^deb /deb-src /p' /etc/apt/sources.list | "${as_root[@]}" tee "$list" >/dev/null
-    else
-        log "no apt source list to copy a deb-src entry from"
-        exit 2
-    fi
-    log "added $list; updating apt's lists"
-    "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=600 update -qq
-fi
-log "fetching the source of qt6-base $host_version"
-(cd "$work" && apt-get source -qq "qt6-base=$host_version" >"$work/source.log" 2>&1) || {
-    tail -20 "$work/source.log" >&2
-    exit 1
-}
-qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
-
-log "configuring QtCore and QtTest $upstream for i686-w64-mingw32"
-start=$SECONDS
-cmake -S "$qt_source" -B "$work/build" -G Ninja -Wno-dev \
-    -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake" \
-    "${features[@]}" >"$work/configure.log" 2>&1 || {
-    tail -40 "$work/configure.log" >&2
-    exit 1
-}
-log "building with $jobs jobs"
-cmake --build "$work/build" -j "$jobs" >"$work/build.log" 2>&1 || {
-    tail -40 "$work/build.log" >&2
-    exit 1
-}
-cmake --install "$work/build" >/dev/null
-touch "$prefix/.complete"
-rm -rf "$work"
-log "built in $((SECONDS - start)) s: $prefix"
-echo "$prefix"
+build_for_windows qt qt6-base qt6-base-dev "${1:-$(nproc 2>/dev/null || echo 2)}" "${features[@]}" -- \
+    -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"

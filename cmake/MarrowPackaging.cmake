@@ -24,6 +24,36 @@ function(marrow_library_naming target name)
     endif()
 endfunction()
 
+# With MARROW_SEPARATE_DEBUG_INFO: the library is built with debug information, which goes to
+# FILE.debug beside it (installed as the component Debug, only when asked for); the library is
+# stripped and names that file in its .gnu_debuglink section, where debuggers look.
+function(marrow_separate_debug_info target)
+    if(NOT MARROW_SEPARATE_DEBUG_INFO)
+        return()
+    endif()
+    if(NOT CMAKE_OBJCOPY OR NOT CMAKE_STRIP)
+        message(FATAL_ERROR "MARROW_SEPARATE_DEBUG_INFO needs objcopy and strip (CMAKE_OBJCOPY, CMAKE_STRIP)")
+    endif()
+    target_compile_options(${target} PRIVATE -g)
+    # objcopy names the debug file as it is given, so it runs in the library's folder.
+    add_custom_command(TARGET ${target} POST_BUILD
+        COMMAND ${CMAKE_OBJCOPY} --only-keep-debug $<TARGET_FILE_NAME:${target}> $<TARGET_FILE_NAME:${target}>.debug
+        COMMAND ${CMAKE_STRIP} --strip-all $<TARGET_FILE_NAME:${target}>
+        COMMAND ${CMAKE_OBJCOPY} --add-gnu-debuglink=$<TARGET_FILE_NAME:${target}>.debug $<TARGET_FILE_NAME:${target}>
+        WORKING_DIRECTORY $<TARGET_FILE_DIR:${target}>
+        COMMENT "Debug information of ${target} in $<TARGET_FILE_NAME:${target}>.debug"
+        VERBATIM)
+    if(MARROW_INSTALL)
+        if(WIN32)
+            set(destination ${CMAKE_INSTALL_BINDIR})
+        else()
+            set(destination ${CMAKE_INSTALL_LIBDIR})
+        endif()
+        install(FILES $<TARGET_FILE:${target}>.debug DESTINATION ${destination}
+            COMPONENT Debug EXCLUDE_FROM_ALL)
+    endif()
+endfunction()
+
 # Installs a library target with its header file set as the CMake package PACKAGE
 # (PACKAGE::target) and the pkg-config module PACKAGE-qtN. DEPENDENCIES are find_dependency()
 # arguments, one package per entry ("Qt6 COMPONENTS Core", Basalt); PKG_CONFIG_REQUIRES are
@@ -35,6 +65,7 @@ endfunction()
 # and PACKAGE-qtN.pc.
 function(marrow_install_package target)
     cmake_parse_arguments(arg "" "PACKAGE" "DEPENDENCIES;PKG_CONFIG_REQUIRES" ${ARGN})
+    marrow_separate_debug_info(${target})
     if(NOT MARROW_INSTALL)
         return()
     endif()

@@ -3,6 +3,14 @@
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/test-environment MARROW_TEST_ENVIRONMENT REGEX "^[A-Za-z_][A-Za-z0-9_]*=")
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test-environment)
 
+# 32-bit x86 (MinGW's i686, i386 Linux): our targets require SSE2, as Qt 6 and every supported
+# Windows do.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4 AND CMAKE_SYSTEM_PROCESSOR MATCHES "^([xX]86|i[3-6]86|AMD64|x86_64)$")
+    set(MARROW_X86_32 ON)
+else()
+    set(MARROW_X86_32 OFF)
+endif()
+
 # Build settings for Marrow's own targets (library, stand-ins, tests, tools).
 # Applied per target so that nothing leaks into a parent project.
 function(marrow_target_defaults target)
@@ -20,6 +28,11 @@ function(marrow_target_defaults target)
         endif()
         if(MARROW_WERROR)
             target_compile_options(${target} PRIVATE -Werror)
+        endif()
+        if(MARROW_X86_32)
+            # Doubles computed in double precision (FLT_EVAL_METHOD 0), not in the x87's wider
+            # format, which rounds twice: the exact reading of decimal texts needs it.
+            target_compile_options(${target} PRIVATE -msse2 -mfpmath=sse)
         endif()
         if(MARROW_SANITIZE)
             list(JOIN MARROW_SANITIZE "," _sanitizers)

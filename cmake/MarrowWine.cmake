@@ -1,23 +1,9 @@
-# Tests of a Windows build made on Linux run under Wine (the toolchain's
+# Tests and benchmarks of a Windows build made on Linux run under Wine (the toolchain's
 # CMAKE_CROSSCOMPILING_EMULATOR). Wine needs a prefix of its own, the folders of the DLLs the
-# programs load, and QtTest's output on stderr.
-if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND MARROW_BUILD_TESTS))
+# programs load (the MinGW runtime's from MarrowWindowsRuntime), and QtTest's output on stderr.
+if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND (MARROW_BUILD_TESTS OR MARROW_BUILD_BENCHMARKS)))
     return()
 endif()
-
-# The MinGW runtime DLLs (C++ library, libgcc, winpthreads), as the compiler finds them.
-set(_marrow_runtime_dirs "")
-foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
-    execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
-        OUTPUT_VARIABLE _marrow_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
-    if(NOT IS_ABSOLUTE "${_marrow_dll}" OR NOT EXISTS "${_marrow_dll}")
-        message(FATAL_ERROR "MinGW runtime ${dll} not found by ${CMAKE_CXX_COMPILER}")
-    endif()
-    get_filename_component(_marrow_dir "${_marrow_dll}" DIRECTORY)
-    list(APPEND _marrow_runtime_dirs "${_marrow_dir}")
-endforeach()
-list(REMOVE_DUPLICATES _marrow_runtime_dirs)
-set(MARROW_WINDOWS_RUNTIME_DIRS ${_marrow_runtime_dirs})
 
 set(MARROW_WINE_PREFIX ${PROJECT_BINARY_DIR}/wine)
 
@@ -54,3 +40,9 @@ add_custom_command(OUTPUT ${MARROW_WINE_PREFIX}/system.reg
     COMMENT "Making the Wine prefix for the tests"
     VERBATIM)
 add_custom_target(marrow_wine_prefix ALL DEPENDS ${MARROW_WINE_PREFIX}/system.reg)
+
+# The same environment for programs run by hand (./dev bench windows), KEY=VALUE a line.
+string(REPLACE "\\;" "<semicolon>" _marrow_lines "${MARROW_TEST_ENVIRONMENT}")
+string(REPLACE ";" "\n" _marrow_lines "${_marrow_lines}")
+string(REPLACE "<semicolon>" ";" _marrow_lines "${_marrow_lines}")
+file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/wine-environment CONTENT "${_marrow_lines}\n")

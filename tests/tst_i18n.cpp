@@ -9,6 +9,7 @@
 
 #include <array>
 #include <atomic>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -344,6 +345,7 @@ private slots:
     void controlCharactersAndLoneSignsAsQLocale();
     void neverReadsBeforeTheText_data();
     void neverReadsBeforeTheText();
+    void doublesComputedInDoublePrecision();
     void directReadingAllocatesNothing_data();
     void directReadingAllocatesNothing();
     void wideStringCopiesText_data();
@@ -942,6 +944,13 @@ void tst_I18n::neverReadsBeforeTheText()
     QVERIFY(ok);
     const QString differing = typesReadOtherwise(shifted);
     QVERIFY2(differing.isEmpty(), qPrintable(differing));
+}
+
+// The library and its tests are built alike: with doubles computed in double precision (on
+// 32-bit x86 through SSE2, not the x87), which the direct reading of decimal texts needs.
+void tst_I18n::doublesComputedInDoublePrecision()
+{
+    QCOMPARE(FLT_EVAL_METHOD, 0);
 }
 
 void tst_I18n::directReadingAllocatesNothing_data()

@@ -1,0 +1,60 @@
+# Sourced by cmake/BuildWindowsQt.sh and cmake/BuildWindowsBenchmark.sh: builds a CMake
+# project from Debian's source package of an installed host package for 32-bit Windows
+# (MinGW-w64), once, into a cache folder outside the clone, and prints that prefix. The
+# folder's name carries the upstream version and a hash of everything the build depends on
+# (the version, the hashed configure flags, the toolchain file, the compiler); a prefix that
+# is there is reused as it is. MARROW_QT_CACHE overrides the cache folder.
+set -euo pipefail
+source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$source_dir/cmake/step.sh"
+toolchain=$source_dir/cmake/toolchain-mingw32.cmake
+cache=${MARROW_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrow}
+
+# build_for_windows NAME SOURCE_PACKAGE HOST_PACKAGE JOBS HASHED_FLAGS... -- OTHER_FLAGS...
+#   NAME names the prefix (NAME-VERSION-HASH) and the messages; SOURCE_PACKAGE is fetched at
+#   the version of the installed HOST_PACKAGE; OTHER_FLAGS are host paths, outside the hash.
+build_for_windows() {
+    local name=$1 source_package=$2 host_package=$3 jobs=$4
+    shift 4
+    local hashed=() other=()
+    while [ $# -gt 0 ] && [ "$1" != -- ]; do
+        hashed+=("$1")
+        shift
+    done
+    [ $# -gt 0 ] && shift
+    other=("$@")
+    local version upstream hash prefix work
+    version=$(dpkg-query -W -f='${Version}' "$host_package") # 6.4.2+dfsg-10
+    upstream=${version%%[+-]*}                                # 6.4.2
+    hash=$( {
+        echo "$version"
+        printf '%s\n' "${hashed[@]}"
+        cat "$toolchain"
+        i686-w64-mingw32-g++-posix --version | head -1
+    } | sha256sum | cut -c1-12)
+    prefix=$cache/$name-$upstream-$hash
+    if [ -f "$prefix/.complete" ]; then
+        echo "$name: reusing $prefix" >&2
+        echo "$prefix"
+        return 0
+    fi
+
+    work=$cache/work-$hash
+    rm -rf "$work" "$prefix"
+    mkdir -p "$work"
+    # The source package through apt lists of our own in the cache: /etc/apt stays as it is.
+    "$source_dir/cmake/FetchDebianSource.sh" "$cache" "$source_package=$version" "$work"
+    local source
+    source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source_package-*" | head -1)
+
+    local start=$SECONDS
+    step "$name" "$work/configure.log" "configuring $source_package $upstream for i686-w64-mingw32" \
+        cmake -S "$source" -B "$work/build" -G Ninja -Wno-dev \
+        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${other[@]}" "${hashed[@]}"
+    step "$name" "$work/build.log" "building it with $jobs jobs" cmake --build "$work/build" -j "$jobs"
+    step "$name" "$work/install.log" "installing it into $prefix" cmake --install "$work/build"
+    touch "$prefix/.complete"
+    rm -rf "$work"
+    echo "$name: ready in $((SECONDS - start)) s: $prefix" >&2
+    echo "$prefix"
+}

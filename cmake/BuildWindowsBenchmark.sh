@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Builds Google Benchmark for 32-bit Windows (MinGW-w64), a static library, from Debian's
+# source package of the installed libbenchmark-dev, once, into a cache folder outside the
+# clone (cmake/BuildForWindows.sh), and prints that prefix. The benchmarks link it.
+#
+# Usage: cmake/BuildWindowsBenchmark.sh [JOBS]     (MARROW_QT_CACHE overrides the cache folder)
+source "$(dirname "$0")/BuildForWindows.sh"
+
+version=$(dpkg-query -W -f='${Version}' libbenchmark-dev)
+# The library only: no tests, no documentation, no performance counters. Debian's source reads
+# its version from GIT_VERSION, as its own build sets it.
+features=(
+    -DGIT_VERSION="${version%%[+-]*}"
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=OFF
+    -DBENCHMARK_ENABLE_TESTING=OFF -DBENCHMARK_ENABLE_GTEST_TESTS=OFF
+    -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LIBPFM=OFF -DBENCHMARK_INSTALL_DOCS=OFF
+    -DBENCHMARK_ENABLE_INSTALL=ON
+)
+build_for_windows benchmark benchmark libbenchmark-dev "${1:-$(nproc 2>/dev/null || echo 2)}" "${features[@]}"
