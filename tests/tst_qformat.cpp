@@ -948,9 +948,13 @@ void tst_QFormat::dateTimeUsesGlobalizedArgument()
     QCOMPARE(
         QString(format < 0 ? text.arg(value.date(), Qt::ISODate) : text.arg(value.date(), type)),
         date + QStringLiteral("|%2"));
+    // A bare time's long format names the machine's own zone (as the system spells it), not
+    // the value's, so it is held to QLocale's text.
+    const QString bareTime
+        = format < 0 ? value.time().toString(Qt::ISODate) : QLocale().toString(value.time(), type);
     QCOMPARE(
         QString(format < 0 ? text.arg(value.time(), Qt::ISODate) : text.arg(value.time(), type)),
-        time + QStringLiteral("|%2"));
+        bareTime + QStringLiteral("|%2"));
 }
 
 void tst_QFormat::dateTimeInItsOwnTimeSpec()
