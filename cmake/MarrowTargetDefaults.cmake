@@ -12,6 +12,11 @@ function(marrow_target_defaults target)
         CXX_EXTENSIONS OFF
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
+    if(WIN32)
+        # <windows.h> defines min and max as macros otherwise (the Windows SDK does, MinGW's
+        # headers do not), which breaks std::numeric_limits<T>::max().
+        target_compile_definitions(${target} PRIVATE NOMINMAX)
+    endif()
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
         if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -62,10 +62,10 @@ int replaceImports(const void *original, const void *replacement)
     return replaced;
 }
 
-const void *exportedFunction(const wchar_t *module, const char *name)
+AnyFunction exportedFunction(const wchar_t *module, const char *name)
 {
     const HMODULE handle = GetModuleHandleW(module);
-    return handle ? reinterpret_cast<const void *>(GetProcAddress(handle, name)) : nullptr;
+    return handle ? reinterpret_cast<AnyFunction>(GetProcAddress(handle, name)) : nullptr;
 }
 
 } // namespace MarrowTest

@@ -11,8 +11,11 @@ namespace MarrowTest {
 /// @p replacement; returns how many entries changed. Modules loaded later keep the original.
 int replaceImports(const void *original, const void *replacement);
 
-/// The address of the function @p name exported by the loaded DLL @p module, or null.
-const void *exportedFunction(const wchar_t *module, const char *name);
+/// A function of a type not known here; cast it to its real type before calling it.
+using AnyFunction = void (*)();
+
+/// The function @p name exported by the loaded DLL @p module, or null.
+AnyFunction exportedFunction(const wchar_t *module, const char *name);
 
 } // namespace MarrowTest
 
