@@ -1,14 +1,17 @@
 #!/usr/bin/env bash
-# Builds QtCore and QtTest for 32-bit Windows (MinGW-w64) from Debian's source package of the
-# installed host Qt, once, into a cache folder outside the clone, and prints that prefix.
+# Builds QtCore and QtTest for 32-bit Windows from Debian's source package of the installed
+# host Qt, once, into a cache folder outside the clone, and prints that prefix. ABI is mingw
+# (MinGW-w64's GCC, the default) or msvc (clang-cl in Visual C++'s ABI over the sysroot that
+# cmake/msvc/BuildSysroot.sh makes, with Microsoft's STL from MARROW_MSVC_STL; Qt's own
+# win32-clang-msvc mkspec, release runtime /MD).
 # The folder's name carries the Qt version and a hash of everything the build depends on
-# (configure flags, toolchain file, compiler); a prefix that is there is reused as it is.
+# (configure flags, toolchain file, compiler, sysroot); a prefix that is there is reused as it is.
 #
-# Usage: cmake/BuildWindowsQt.sh [JOBS]     (MARROW_QT_CACHE overrides the cache folder)
+# Usage: cmake/BuildWindowsQt.sh [JOBS] [mingw|msvc]     (MARROW_QT_CACHE overrides the cache)
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
-toolchain=$source_dir/cmake/toolchain-mingw32.cmake
 jobs=${1:-$(nproc 2>/dev/null || echo 2)}
+abi=${2:-mingw}
 cache=${MARROW_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrow}
 
 log() { echo "BuildWindowsQt: $*" >&2; }
@@ -26,13 +29,35 @@ features=(
     -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_testlib=ON
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 )
+case "$abi" in
+    mingw)
+        toolchain=$source_dir/cmake/toolchain-mingw32.cmake
+        target=i686-w64-mingw32
+        compiler=$(i686-w64-mingw32-g++-posix --version | head -1)
+        name=qt-$upstream
+        ;;
+    msvc)
+        toolchain=$source_dir/cmake/toolchain-msvc.cmake
+        target=i686-pc-windows-msvc
+        : "${MARROW_MSVC_STL:?MARROW_MSVC_STL must name a checkout of the Microsoft STL}"
+        sysroot=$("$source_dir/cmake/msvc/BuildSysroot.sh" "$MARROW_MSVC_STL" "$jobs")
+        compiler="$(clang-cl-14 --version | head -1) $sysroot"
+        features+=(-DMARROW_MSVC_STL="$MARROW_MSVC_STL" -DMARROW_MSVC_SYSROOT="$sysroot"
+            -DQT_QMAKE_TARGET_MKSPEC=win32-clang-msvc)
+        name=qt-$upstream-msvc
+        ;;
+    *)
+        log "ABI must be mingw or msvc, not '$abi'"
+        exit 2
+        ;;
+esac
 hash=$( {
     echo "$host_version"
     printf '%s\n' "${features[@]}"
     cat "$toolchain"
-    i686-w64-mingw32-g++-posix --version | head -1
+    echo "$compiler"
 } | sha256sum | cut -c1-12)
-prefix=$cache/qt-$upstream-$hash
+prefix=$cache/$name-$hash
 
 if [ -f "$prefix/.complete" ]; then
     log "reusing $prefix"
@@ -68,7 +93,7 @@ log "fetching the source of qt6-base $host_version"
 }
 qt_source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*' | head -1)
 
-log "configuring QtCore and QtTest $upstream for i686-w64-mingw32"
+log "configuring QtCore and QtTest $upstream for $target"
 start=$SECONDS
 cmake -S "$qt_source" -B "$work/build" -G Ninja -Wno-dev \
     -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" \
