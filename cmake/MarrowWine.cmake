@@ -5,9 +5,14 @@ if(NOT (WIN32 AND CMAKE_CROSSCOMPILING AND MARROW_BUILD_TESTS))
     return()
 endif()
 
-# The MinGW runtime DLLs (C++ library, libgcc, winpthreads), as the compiler finds them.
+# The MinGW runtime DLLs (C++ library, libgcc, winpthreads), as the compiler finds them. The
+# Visual C++ runtime (ucrtbase, vcruntime140, msvcp140) is Wine's own.
 set(_marrow_runtime_dirs "")
-foreach(dll libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+set(_marrow_runtime_dlls "")
+if(MINGW)
+    set(_marrow_runtime_dlls libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+endif()
+foreach(dll IN LISTS _marrow_runtime_dlls)
     execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${dll}
         OUTPUT_VARIABLE _marrow_dll OUTPUT_STRIP_TRAILING_WHITESPACE)
     if(NOT IS_ABSOLUTE "${_marrow_dll}" OR NOT EXISTS "${_marrow_dll}")

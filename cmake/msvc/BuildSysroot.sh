@@ -167,7 +167,7 @@ log "building the import library part of Microsoft's C++ library"
 stl_objects=$work/stl
 mkdir -p "$stl_objects"
 pids=()
-for source in format sharedmutex syserror_import_lib xonce2 xcharconv_ryu_tables \
+for source in filesystem format sharedmutex syserror_import_lib xonce2 xcharconv_ryu_tables \
     xcharconv_tables_double xcharconv_tables_float; do
     "${cl[@]}" /std:c++latest -D_CRTBLD -Wno-everything "/Fo$stl_objects/$source.obj" \
         -- "$stl/stl/src/$source.cpp" &

@@ -139,12 +139,6 @@
 #define _CRT_SATELLITE_CODECVT_IDS_NOIMPORT
 #endif
 
-#ifndef _CRT_WINDOWS
-#define _CRT_WINDOWS 0
-#endif
-#ifndef _CRT_APP
-#define _CRT_APP 0
-#endif
 #ifndef _CRT_SECURE_INVALID_PARAMETER
 #define _CRT_SECURE_INVALID_PARAMETER(expr) ::_invalid_parameter_noinfo_noreturn()
 #endif
