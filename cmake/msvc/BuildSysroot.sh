@@ -119,7 +119,8 @@ vcruntime_names=$(sed -n '3,$s/ .*//p' "$defs/vcruntime140.def" | tr '\n' ' ')
 # shellcheck disable=SC2086
 def_from_archive "$archives/libucrtbase.a" ucrtbase.dll $vcruntime_names atexit _onexit \
     at_quick_exit >"$defs/ucrtbase.def"
-def_from_dll "$wine_dlls/msvcp140.dll" >"$defs/msvcp140.def"
+# std::_Throw_C_error is a stub there (runtime/throw_c_error.cpp stands in).
+def_from_dll "$wine_dlls/msvcp140.dll" | grep -vx '?_Throw_C_error@std@@YAXH@Z' >"$defs/msvcp140.def"
 # The memory resources of std::pmr, in the first satellite DLL.
 def_from_dll "$wine_dlls/msvcp140_1.dll" >"$defs/msvcp140_1.def"
 for module in kernel32 user32 gdi32 winspool comdlg32 advapi32 ole32 oleaut32 shell32 shlwapi version winmm ws2_32 \
@@ -173,6 +174,7 @@ for source in filesystem format sharedmutex syserror_import_lib xonce2 xcharconv
         -- "$stl/stl/src/$source.cpp" &
     pids+=($!)
 done
+"${cl[@]}" "/Fo$stl_objects/throw_c_error.obj" -- "$here/runtime/throw_c_error.cpp"
 for pid in "${pids[@]}"; do wait "$pid"; done
 llvm-lib-14 /nologo "/out:$sysroot/lib/msvcprt.lib" "$stl_objects"/*.obj "$work/msvcp140.lib" \
     "$work/msvcp140_1.lib"
