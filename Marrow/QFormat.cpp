@@ -39,10 +39,12 @@ int firstFailingPrecision(double value, char format)
         return max;
     if (exponent)
         return max - 1;
-    // 1e5 is exact, 1e308 lies just below 10^308: from these on, 6 and 309 digits.
+    // The whole part has 6 digits from 10^5 on, 309 from 10^308 on. The doubles 1e5 and 1e308
+    // are the first at or above those powers (1e5 is exact, 1e308 lies just above 10^308), so
+    // comparing with >= puts every double on the side of its own digit count.
     if (magnitude <= (1 << 19))
         return magnitude >= 1e5 ? max - 6 : max - 5;
-    return magnitude > 1e308 ? max - 309 : max - 308;
+    return magnitude >= 1e308 ? max - 309 : max - 308;
 #else
     if (exponent || significant)
         return max - 1;

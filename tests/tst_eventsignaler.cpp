@@ -4,6 +4,7 @@
 #include <Marrow/EventSignaler.h>
 
 #include <support/AllocationCounter.h>
+#include <support/CountingRequired.h>
 #include <support/Events.h>
 #include <support/ReceiverLog.h>
 
@@ -430,8 +431,8 @@ void tst_EventSignaler::signalTypeAcrossLibraries()
 
 void tst_EventSignaler::filterAllocatesNothing()
 {
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in this build");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build");
     using Counter = MarrowTest::CountingReceiver;
     QObject subject;
     EventSignaler signaller(&subject, Watched);

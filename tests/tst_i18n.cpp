@@ -4,6 +4,7 @@
 #include <QtTest/QtTest>
 
 #include <support/AllocationCounter.h>
+#include <support/CountingRequired.h>
 #include <support/DefaultLocale.h>
 
 #include <array>
@@ -248,6 +249,16 @@ void compareWithQLocale(const QLocale &qt, const QString &text, Report report)
 #undef MARROW_COMPARE
 }
 
+// The types whose reading of the text under the default locale differs from QLocale's, for a
+// failure message; empty when every type reads as QLocale does.
+QString typesReadOtherwise(const QString &text)
+{
+    QStringList differing;
+    compareWithQLocale(QLocale(), text,
+                       [&differing](const char *type) { differing << QString::fromLatin1(type); });
+    return differing.join(QLatin1Char(' '));
+}
+
 // A text with everything outside printable ASCII as \uXXXX, for a failure message.
 QString escaped(const QString &text)
 {
@@ -274,6 +285,10 @@ private slots:
     void followsTheDefaultLocale();
     void seesADefaultSetOnAnotherThread();
     void sameAsQLocaleInEveryLocale();
+    void controlCharactersAndLoneSignsAsQLocale_data();
+    void controlCharactersAndLoneSignsAsQLocale();
+    void neverReadsBeforeTheText_data();
+    void neverReadsBeforeTheText();
     void directReadingAllocatesNothing_data();
     void directReadingAllocatesNothing();
     void wideStringCopiesText_data();
@@ -443,6 +458,20 @@ void tst_I18n::reading_data()
     row("en_US", "int", 37, s("1"), false, "0");
     row("en_US", "int", -16, s("1"), false, "0");
     row("en_US", "longlong", 37, s("1"), false, "0");
+    // White space before a sign or the first digit, and after the last, in other bases.
+    for (const char *type : { "short", "int", "long", "longlong" }) {
+        row("en_US", type, 16, s(" -10"), true, "-16");
+        row("en_US", type, 16, s("\t-10 "), true, "-16");
+        row("en_US", type, 16, s("  12"), true, "18");
+        row("en_US", type, 16, s("12  "), true, "18");
+        row("en_US", type, 8, s(" +17"), true, "15");
+        row("sv_SE", type, 16, s(" \u221210"), true, "-16");
+        row("en_US", type, 16, s(" - 10"), false, "0");
+    }
+    for (const char *type : { "ushort", "uint", "ulong", "ulonglong" }) {
+        row("en_US", type, 16, s("  12"), true, "18");
+        row("en_US", type, 16, s(" -10"), false, "0");
+    }
     row("en_US", "int", 16, s("1,0"), true, "16");
     row("en_US", "int", 16, s("1,,0"), false, "0");
     row("en_US", "int", 16, s(",10"), false, "0");
@@ -697,6 +726,126 @@ void tst_I18n::sameAsQLocaleInEveryLocale()
     QCOMPARE(mismatches, 0);
 }
 
+void tst_I18n::controlCharactersAndLoneSignsAsQLocale_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("options");
+    QTest::addColumn<QString>("text");
+    // Locales with a group separator beyond ASCII (fr_FR, sv_SE), their own digits (ar_EG,
+    // as_IN), their own minus sign (sv_SE, eu_ES), and none of these (en_US); es_ES, pl_PL,
+    // hi_IN and as_IN have no separator the direct reading takes.
+    const char *const locales[]
+        = { "en_US", "fr_FR", "sv_SE", "eu_ES", "ar_EG", "as_IN", "hi_IN", "es_ES", "pl_PL" };
+    const QChar controls[] = { QChar(0x0000), QChar(0x0001), QChar(0x0004), QChar(0x0009) };
+    for (const char *name : locales) {
+        for (const int options :
+             { int(QLocale::DefaultNumberOptions), int(QLocale::RejectGroupSeparator) }) {
+            QLocale locale(QString::fromLatin1(name));
+            locale.setNumberOptions(QLocale::NumberOptions(options));
+            const QString minus = locale.negativeSign();
+            const QString plus = locale.positiveSign();
+            const QString group = locale.groupSeparator();
+            const QString decimal = locale.decimalPoint();
+            // The locale's own digits, and ASCII ones.
+            const auto own = [&locale](qint64 value) {
+                QLocale plain = locale;
+                plain.setNumberOptions(QLocale::OmitGroupSeparator);
+                return plain.toString(value);
+            };
+            QStringList texts
+                = { minus,           plus,    minus + minus, minus + own(5), minus + group,
+                    minus + decimal, decimal, group };
+            for (const QChar control : controls) {
+                const QString c(control);
+                texts << c << c + own(220) << own(8) + c + own(864) << own(12) + c << minus + c
+                      << minus + c + own(5) << c + minus + own(5) << own(1) + group + own(23) + c
+                      << own(1) + group + c + own(234) << own(1) + decimal + c + own(5)
+                      << own(1) + decimal + own(5) + c << own(1) + c + decimal + own(5)
+                      << QStringLiteral("8") + c + QStringLiteral("864")
+                      << c + QStringLiteral("220")
+                      // with a character beyond ASCII elsewhere in the text
+                      << QStringLiteral("1\u202f23") + c << QStringLiteral("\u22121") + c + "2"
+                      << QStringLiteral("\u0661") + c + QStringLiteral("\u0662");
+            }
+            texts.removeDuplicates();
+            for (const QString &text : texts) {
+                const QString tag
+                    = QStringLiteral("%1 %2 \"%3\"")
+                          .arg(QLatin1String(name))
+                          .arg(options ? QStringLiteral("strict") : QStringLiteral("default"))
+                          .arg(escaped(text));
+                QTest::newRow(tag.toUtf8().constData())
+                    << QString::fromLatin1(name) << options << text;
+            }
+        }
+    }
+    // A notation with its own digits and no group separator, a control character inside.
+    QTest::newRow("as_IN \\u09ed\\u0001\\u09ea\\u09ec\\u09eb")
+        << QStringLiteral("as_IN") << int(QLocale::DefaultNumberOptions)
+        << QStringLiteral("\u09ed\u0001\u09ea\u09ec\u09eb");
+}
+
+// Control characters among the digits and signs, NUL first, and a sign alone: every type
+// reads as QLocale reads in the same locale.
+void tst_I18n::controlCharactersAndLoneSignsAsQLocale()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, options);
+    QFETCH(QString, text);
+    QCOMPARE(QLocale(locale).name(), locale);
+    QLocale asked(locale);
+    asked.setNumberOptions(QLocale::NumberOptions(options));
+    MARROW_USE_LOCALE(asked);
+    const QString differing = typesReadOtherwise(text);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing));
+}
+
+void tst_I18n::neverReadsBeforeTheText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<double>("value");
+    const QLocale egypt(QStringLiteral("ar_EG"));
+    const QString point = egypt.decimalPoint();
+    const auto row
+        = [](const char *tag, const QLocale &locale, const QString &before, const QString &text,
+             double value) { QTest::newRow(tag) << locale.name() << before << text << value; };
+    row("ar_EG twelve after the decimal point", egypt, point, egypt.toString(12), 12.0);
+    row("ar_EG 1.5 after the decimal point", egypt, point, egypt.toString(1.5, 'f', 1), 1.5);
+    row("ar_EG 1,234 after the decimal point", egypt, point, egypt.toString(1234), 1234.0);
+    row("ar_EG ASCII 12 after the decimal point", egypt, point, QStringLiteral("12"), 12.0);
+    row("ar_EG twelve after a digit", egypt, egypt.toString(1), egypt.toString(12), 12.0);
+    const QLocale us(QStringLiteral("en_US"));
+    row("en_US 12 after the decimal point", us, QStringLiteral("."), QStringLiteral("12"), 12.0);
+}
+
+// The text's buffer holds a character just before its first one, as QString::remove(0, 1)
+// leaves it on Qt 6: the reading is the text's alone.
+void tst_I18n::neverReadsBeforeTheText()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, before);
+    QFETCH(QString, text);
+    QFETCH(double, value);
+    MARROW_USE_LOCALE(locale);
+    QString shifted = before + text;
+    const QChar *const start = shifted.constData();
+    shifted.remove(0, before.size());
+    QCOMPARE(shifted, text);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 0, 0)
+    // The characters removed are still in the buffer, just before the text.
+    QCOMPARE(shifted.constData(), start + before.size());
+#else
+    Q_UNUSED(start);
+#endif
+    bool ok = false;
+    QCOMPARE(I18nToDouble(shifted, &ok), value);
+    QVERIFY(ok);
+    const QString differing = typesReadOtherwise(shifted);
+    QVERIFY2(differing.isEmpty(), qPrintable(differing));
+}
+
 void tst_I18n::directReadingAllocatesNothing_data()
 {
     QTest::addColumn<QString>("locale");
@@ -752,8 +901,8 @@ void tst_I18n::directReadingAllocatesNothing()
     QVERIFY(sameBits(readFloat, expectedFloat));
     QCOMPARE(wholeDouble, double(expectedLongLong));
     QCOMPARE(oks, (std::array<bool, 5>{ true, true, true, true, true }));
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in sanitizer builds; the answers were still checked");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build; the answers were checked");
     QCOMPARE(allocated, 0);
 }
 

@@ -403,7 +403,7 @@ void tst_Interface::eventSignalerCopy()
 #pragma GCC diagnostic pop
 #endif
 #if defined(_WIN32)
-    const HMODULE library = GetModuleHandleW(L"Marrow.31.dll");
+    const HMODULE library = GetModuleHandleW(L"" MARROW_LIBRARY_NAME);
     QVERIFY(library);
     const auto find = [library](const char *name) {
         return reinterpret_cast<void *>(GetProcAddress(library, name));

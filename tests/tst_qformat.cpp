@@ -2,6 +2,7 @@
 
 #include <Basalt/StringLoader.h>
 #include <support/AllocationCounter.h>
+#include <support/CountingRequired.h>
 #include <support/DefaultLocale.h>
 
 #include <QtCore/QDateTime>
@@ -38,6 +39,8 @@ private slots:
     void sameAsQString_data();
     void sameAsQString();
     void eachValueReachesItsOwnOverload();
+    void trailingParametersLeftOut_data();
+    void trailingParametersLeftOut();
     void chainsFillMarkersInOrder();
     void withoutMarkers_data();
     void withoutMarkers();
@@ -204,8 +207,8 @@ void tst_QFormat::sharesInsteadOfCopying()
     QCOMPARE(back.constData(), text.constData());
     QCOMPARE(QString(fromText).constData(), text.constData());
     QCOMPARE(QString(copy).constData(), text.constData());
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in sanitizer builds; sharing was still checked");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build; sharing was checked");
     QCOMPARE(allocated, 0);
 }
 
@@ -418,6 +421,83 @@ void tst_QFormat::eachValueReachesItsOwnOverload()
              QStringLiteral("[ab  ]"));
 }
 
+namespace {
+
+using Call = std::function<QFormat(const QFormat &)>;
+
+// The rows of one integer type: the value 20 alone, with a field width, with a base.
+template<typename Integer> void addIntegerDefaultRows(const char *type)
+{
+    const auto tag = [type](const char *call) { return QByteArray(type) + call; };
+    QTest::newRow(tag(" alone").constData())
+        << Call([](const QFormat &f) { return f.arg(Integer(20)); }) << QStringLiteral("[20]");
+    QTest::newRow(tag(", no base").constData())
+        << Call([](const QFormat &f) { return f.arg(Integer(20), 4); }) << QStringLiteral("[  20]");
+    QTest::newRow(tag(", no fill").constData())
+        << Call([](const QFormat &f) { return f.arg(Integer(20), 4, 16); })
+        << QStringLiteral("[  14]");
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+
+void tst_QFormat::trailingParametersLeftOut_data()
+{
+    // Qt's defaults: field width 0, base 10, 'g', precision -1 (6 digits), a space as fill.
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QString>("expected");
+    addIntegerDefaultRows<qlonglong>("qlonglong");
+    addIntegerDefaultRows<qulonglong>("qulonglong");
+    addIntegerDefaultRows<long>("long");
+    addIntegerDefaultRows<unsigned long>("unsigned long");
+    addIntegerDefaultRows<int>("int");
+    addIntegerDefaultRows<unsigned int>("unsigned int");
+    addIntegerDefaultRows<short>("short");
+    addIntegerDefaultRows<unsigned short>("unsigned short");
+    QTest::newRow("double alone") << Call([](const QFormat &f) { return f.arg(1234567.891); })
+                                  << QStringLiteral("[1.23457e+06]");
+    QTest::newRow("double, no format")
+        << Call([](const QFormat &f) { return f.arg(0.5, 5); }) << QStringLiteral("[  0.5]");
+    QTest::newRow("double, no precision")
+        << Call([](const QFormat &f) { return f.arg(0.5, 0, 'f'); })
+        << QStringLiteral("[0.500000]");
+    QTest::newRow("double, no fill") << Call([](const QFormat &f) { return f.arg(0.5, 5, 'f', 2); })
+                                     << QStringLiteral("[ 0.50]");
+    QTest::newRow("char alone") << Call([](const QFormat &f) { return f.arg('A'); })
+                                << QStringLiteral("[A]");
+    QTest::newRow("char, no fill")
+        << Call([](const QFormat &f) { return f.arg('A', 3); }) << QStringLiteral("[  A]");
+    QTest::newRow("QChar alone") << Call([](const QFormat &f) { return f.arg(QChar(0x42)); })
+                                 << QStringLiteral("[B]");
+    QTest::newRow("QChar, no fill")
+        << Call([](const QFormat &f) { return f.arg(QChar(0x42), -3); }) << QStringLiteral("[B  ]");
+    QTest::newRow("QString alone, null")
+        << Call([](const QFormat &f) { return f.arg(QString()); }) << QStringLiteral("[]");
+    QTest::newRow("QString alone")
+        << Call([](const QFormat &f) { return f.arg(QStringLiteral("ab")); })
+        << QStringLiteral("[ab]");
+    QTest::newRow("QString, no fill")
+        << Call([](const QFormat &f) { return f.arg(QStringLiteral("ab"), 4); })
+        << QStringLiteral("[  ab]");
+    QTest::newRow("wstring alone, empty")
+        << Call([](const QFormat &f) { return f.arg(std::wstring()); }) << QStringLiteral("[]");
+    QTest::newRow("wstring alone")
+        << Call([](const QFormat &f) { return f.arg(std::wstring(L"ab")); })
+        << QStringLiteral("[ab]");
+    QTest::newRow("wstring, no fill")
+        << Call([](const QFormat &f) { return f.arg(std::wstring(L"ab"), -4); })
+        << QStringLiteral("[ab  ]");
+}
+
+void tst_QFormat::trailingParametersLeftOut()
+{
+    QFETCH(Call, call);
+    QFETCH(QString, expected);
+    MARROW_USE_LOCALE(unitedStates);
+    QCOMPARE(QString(call(QFormat(QStringLiteral("[%1]")))), expected);
+}
+
 void tst_QFormat::chainsFillMarkersInOrder()
 {
     MARROW_USE_LOCALE(unitedStates);
@@ -598,8 +678,8 @@ constexpr int limitE = intMax - 1;
 constexpr int limitG = intMax;
 constexpr int limitF = intMax - 5; // whole part below 10^5
 constexpr int limitFSixDigits = intMax - 6; // 10^5 to 2^19
-constexpr int limitFLarge = intMax - 308; // above 2^19, up to 10^308
-constexpr int limitFHuge = intMax - 309; // above 10^308
+constexpr int limitFLarge = intMax - 308; // above 2^19, below 10^308
+constexpr int limitFHuge = intMax - 309; // from 10^308: the double 1e308 lies just above it
 constexpr int limitInf = intMax;
 constexpr int limitNanF = intMax;
 #else
@@ -651,6 +731,16 @@ void tst_QFormat::pastQtsLimit_data()
         << plain << 524289.0 << 'f' << limitFLarge << false << true << 6;
     QTest::newRow("f, 1e308, at its limit")
         << localised << 1e308 << 'f' << limitFLarge << false << true << 6;
+    // The edges of the whole part's digit count: the double 1e308 has 309 digits before the
+    // point, the one below it 308; 1e5 is exact.
+    QTest::newRow("f, 1e308, at the limit of 309 digits")
+        << plain << 1e308 << 'f' << limitFHuge << false << true << 6;
+    QTest::newRow("F, -1e308, at the limit of 309 digits")
+        << localised << -1e308 << 'F' << limitFHuge << false << true << 6;
+    QTest::newRow("f, the double below 1e308, at its limit")
+        << plain << std::nextafter(1e308, 0.0) << 'f' << limitFLarge << false << true << 6;
+    QTest::newRow("f, the double below 1e5, at its limit")
+        << plain << std::nextafter(1e5, 0.0) << 'f' << limitF << false << true << 6;
     QTest::newRow("f, largest double, at its limit")
         << plain << -1.7976931348623157e308 << 'f' << limitFHuge << false << true << 6;
     // 'g' stops growing past the digits of a double, unless the locale pads with zeros.

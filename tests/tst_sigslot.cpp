@@ -3,6 +3,7 @@
 #include <Spindle/sigslot.h>
 
 #include <support/AllocationCounter.h>
+#include <support/CountingRequired.h>
 #include <support/Events.h>
 #include <support/ReceiverLog.h>
 
@@ -97,6 +98,8 @@ private slots:
     void disconnecting();
     void duringEmission_data();
     void duringEmission();
+    void disconnectAllAfterADeathInTheEmission_data();
+    void disconnectAllAfterADeathInTheEmission();
     void copiedReceiverGetsConnections();
     void assignedReceiverKeepsItsOwn();
     void copiedSignalHasSameReceivers();
@@ -305,6 +308,66 @@ void tst_Sigslot::duringEmission()
     f.receivers.clear();
 }
 
+void tst_Sigslot::disconnectAllAfterADeathInTheEmission_data()
+{
+    // During one emission of "a b c": the receiver "killer" destroys "victim", then
+    // "disconnector" (in the same call, or in its own call later) cuts every connection.
+    // The dead receiver's connection is still in the list, only marked: disconnect_all()
+    // must tell the living receivers and not touch the dead one.
+    QTest::addColumn<QString>("killer");
+    QTest::addColumn<QString>("victim");
+    QTest::addColumn<QString>("disconnector");
+    QTest::addColumn<QStringList>("first");
+    const auto row = [](const char *killer, const char *victim, const char *disconnector,
+                        const char *first) {
+        const QByteArray tag = QByteArray(killer) + " destroys " + victim + ", "
+            + (qstrcmp(killer, disconnector) == 0 ? QByteArray("then") : QByteArray(disconnector))
+            + " disconnects all";
+        QTest::newRow(tag.constData()) << QString::fromLatin1(killer) << QString::fromLatin1(victim)
+                                       << QString::fromLatin1(disconnector) << names(first);
+    };
+    row("a", "b", "a", "a");
+    row("a", "c", "a", "a");
+    row("b", "a", "b", "a b");
+    row("c", "b", "c", "a b c");
+    row("a", "c", "b", "a b");
+    row("b", "a", "c", "a b c");
+}
+
+void tst_Sigslot::disconnectAllAfterADeathInTheEmission()
+{
+    QFETCH(QString, killer);
+    QFETCH(QString, victim);
+    QFETCH(QString, disconnector);
+    QFETCH(QStringList, first);
+    Fixture f;
+    const void *const dead = f.get(victim);
+    f.get(disconnector)->onNextCall = [&f] { f.signal->disconnect_all(); };
+    f.get(killer)->onNextCall = [&f, victim, disconnector, killer] {
+        f.destroy(victim);
+        if (disconnector == killer)
+            f.signal->disconnect_all();
+    };
+    std::map<const void *, int> told;
+    {
+        MarrowTest::DisconnectSpy spy;
+        QCOMPARE(f.emitOnce(), first);
+        for (const auto &[receiver, calls] : spy.calls)
+            told[receiver] = calls;
+    }
+    // Read under the sanitizers and valgrind too: a call on the dead receiver would be a
+    // use of freed memory.
+    QCOMPARE(told.count(dead), std::size_t(0));
+    if (MarrowTest::DisconnectSpy::available()) {
+        for (const auto &receiver : f.receivers) {
+            if (receiver)
+                QCOMPARE(told[receiver.get()], 1);
+        }
+    }
+    QVERIFY(f.signal->empty());
+    QCOMPARE(f.emitOnce(), QStringList());
+}
+
 void tst_Sigslot::copiedReceiverGetsConnections()
 {
     Fixture f;
@@ -406,8 +469,8 @@ void tst_Sigslot::emissionAllocatesNothing_data()
 
 void tst_Sigslot::emissionAllocatesNothing()
 {
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in this build");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build");
     QFETCH(int, receivers);
 
     using Counter = MarrowTest::CountingReceiver;
@@ -473,9 +536,10 @@ void tst_Sigslot::allocationFailure_data()
 
 void tst_Sigslot::allocationFailure()
 {
-    if (!MarrowTest::AllocationFailure::available())
-        QSKIP("allocation failures cannot be injected: the sanitizers (and valgrind, unless "
-              "told --soname-synonyms=somalloc=nouserintercepts) replace operator new themselves");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationFailure::available(),
+                            "allocation failures cannot be injected: the sanitizers (and valgrind, "
+                            "unless told --soname-synonyms=somalloc=nouserintercepts) replace "
+                            "operator new themselves");
     QFETCH(CopyAction, operation);
     QFETCH(QStringList, signal);
     QFETCH(QStringList, other);
@@ -567,8 +631,8 @@ void tst_Sigslot::removedConnectionsFreedAfterEmission_data()
 
 void tst_Sigslot::removedConnectionsFreedAfterEmission()
 {
-    if (!MarrowTest::AllocationCounter::available())
-        QSKIP("allocation counting is off in this build");
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationCounter::available(),
+                            "allocation counting is off in this build");
     QFETCH(bool, nested);
     QFETCH(bool, destroy);
     QFETCH(QStringList, log);

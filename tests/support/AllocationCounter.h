@@ -2,10 +2,11 @@
 
 namespace MarrowTest {
 
-/// Counts the heap allocations (operator new, malloc, calloc, realloc) and frees that the
-/// calling thread makes while the counter lives. Counting replaces the allocation functions
-/// of the test program (on Windows, the C runtime's in the import tables of the loaded
-/// modules), so it is off under sanitizers, which replace them themselves.
+/// Counts the heap allocations (operator new in every form, aligned ones included, malloc,
+/// calloc, realloc) and frees that the calling thread makes while the counter lives. Counting
+/// replaces the allocation functions of the test program (on Windows, the C runtime's in the
+/// import tables of the loaded modules), so it is off under sanitizers, which replace them
+/// themselves. Tests check for it with MARROW_REQUIRE_COUNTING (CountingRequired.h).
 class AllocationCounter
 {
 public:
@@ -24,8 +25,8 @@ private:
     long long m_freeStart;
 };
 
-/// Makes the @p nth call of the throwing operator new (or new[]) on this thread, from now on
-/// while the object lives, throw std::bad_alloc; the calls before and after it succeed.
+/// Makes the @p nth call of the throwing operator new (or new[], aligned or not) on this thread,
+/// from now on while the object lives, throw std::bad_alloc; the calls before and after it succeed.
 ///
 ///     for (int n = 1;; ++n) {
 ///         MarrowTest::AllocationFailure failure(n);

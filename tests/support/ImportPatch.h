@@ -17,6 +17,22 @@ using AnyFunction = void (*)();
 /// The function @p name exported by the loaded DLL @p module, or null.
 AnyFunction exportedFunction(const wchar_t *module, const char *name);
 
+/// The program's import of a function by name: the address bound to it and the DLL that
+/// defines it, which need not be the DLL the import names (UCRT's api-ms-win-crt-* DLLs
+/// forward to ucrtbase.dll).
+struct Import
+{
+    const void *address = nullptr;
+    const void *module = nullptr; // the HMODULE
+};
+
+/// The import of @p name by the program's own executable; empty when it imports none.
+Import programImport(const char *name);
+
+/// The address of the function @p name exported by the loaded DLL @p module (an HMODULE), or
+/// null.
+const void *exportedFunction(const void *module, const char *name);
+
 } // namespace MarrowTest
 
 #endif

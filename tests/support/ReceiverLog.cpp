@@ -53,7 +53,7 @@ void MARROW_THISCALL countingSignalDisconnect(sigslot::has_slots<> *receiver,
 bool replaceSignalDisconnect()
 {
     spindleSignalDisconnect = reinterpret_cast<SignalDisconnect>(MarrowTest::exportedFunction(
-        L"Spindle.31.dll",
+        L"" MARROW_SPINDLE_LIBRARY_NAME,
         "_ZN7sigslot9has_slotsINS_15single_threadedEE17signal_disconnectEPNS_12_"
         "signal_baseIS1_EE"));
     return spindleSignalDisconnect

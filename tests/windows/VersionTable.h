@@ -1,8 +1,10 @@
 #pragma once
 
-// The version resource Marrow.31.dll must carry, as QtTest rows: the compiled resource and
-// the DLL's resource as Windows reads it are held against the same table.
+// The version resource the Marrow DLL must carry, as QtTest rows: the compiled resource and
+// the DLL's resource as Windows reads it are held against the same table. The name and the
+// version come from the project (marrow_test_names).
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtTest/QtTest>
 
@@ -11,14 +13,21 @@ namespace MarrowTest {
 /// Columns "index" (of the DWORD in VS_FIXEDFILEINFO) and "expected", a row each.
 inline void addFixedVersionRows()
 {
+    const auto words = [](unsigned high, unsigned low) {
+        return QByteArray::number(high) + '.' + QByteArray::number(low);
+    };
+    const quint32 majorMinor = (quint32(MARROW_VERSION_MAJOR) << 16) | MARROW_VERSION_MINOR;
+    const quint32 patchTweak = (quint32(MARROW_VERSION_PATCH) << 16) | MARROW_VERSION_TWEAK;
+    const QByteArray high = words(MARROW_VERSION_MAJOR, MARROW_VERSION_MINOR);
+    const QByteArray low = words(MARROW_VERSION_PATCH, MARROW_VERSION_TWEAK);
     QTest::addColumn<int>("index");
     QTest::addColumn<quint32>("expected");
     QTest::newRow("signature") << 0 << 0xFEEF04BDu;
     QTest::newRow("structure version") << 1 << 0x00010000u;
-    QTest::newRow("file version 3.1") << 2 << ((3u << 16) | 1u);
-    QTest::newRow("file version 0.11157") << 3 << ((0u << 16) | 11157u);
-    QTest::newRow("product version 3.1") << 4 << ((3u << 16) | 1u);
-    QTest::newRow("product version 0.11157") << 5 << ((0u << 16) | 11157u);
+    QTest::newRow(("file version " + high).constData()) << 2 << majorMinor;
+    QTest::newRow(("file version " + low).constData()) << 3 << patchTweak;
+    QTest::newRow(("product version " + high).constData()) << 4 << majorMinor;
+    QTest::newRow(("product version " + low).constData()) << 5 << patchTweak;
     QTest::newRow("flags mask") << 6 << 0x3Fu;
     QTest::newRow("no flags") << 7 << 0u;
     QTest::newRow("32-bit Windows") << 8 << 0x00000004u; // VOS__WINDOWS32
@@ -33,19 +42,25 @@ inline void addVersionStringRows()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
-    const auto row = [](const char *key, const char *expected) {
-        QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(expected);
+    const auto row = [](const char *key, const QString &expected) {
+        QTest::newRow(key) << QString::fromLatin1(key) << expected;
     };
-    row("Comments", "");
-    row("FileDescription", "Marrow Dynamic Link Library");
-    row("FileVersion", "3,1,0,11157");
-    row("InternalName", "Marrow");
-    row("LegalTrademarks", "");
-    row("OriginalFilename", "Marrow.31.dll");
-    row("PrivateBuild", "");
-    row("ProductName", "Marrow Dynamic Link Library");
-    row("ProductVersion", "3,1,0,11157");
-    row("SpecialBuild", "");
+    // major,minor,patch,tweak
+    const QString version = QStringLiteral("%1,%2,%3,%4")
+                                .arg(MARROW_VERSION_MAJOR)
+                                .arg(MARROW_VERSION_MINOR)
+                                .arg(MARROW_VERSION_PATCH)
+                                .arg(MARROW_VERSION_TWEAK);
+    row("Comments", QString());
+    row("FileDescription", QStringLiteral("Marrow Dynamic Link Library"));
+    row("FileVersion", version);
+    row("InternalName", QStringLiteral("Marrow"));
+    row("LegalTrademarks", QString());
+    row("OriginalFilename", QStringLiteral(MARROW_DLL_NAME));
+    row("PrivateBuild", QString());
+    row("ProductName", QStringLiteral("Marrow Dynamic Link Library"));
+    row("ProductVersion", version);
+    row("SpecialBuild", QString());
 }
 
 } // namespace MarrowTest

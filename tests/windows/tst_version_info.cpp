@@ -1,4 +1,4 @@
-// Reads the version resource of the loaded Marrow.31.dll back through Windows' own version
+// Reads the version resource of the loaded Marrow DLL back through Windows' own version
 // functions and holds every entry against the values the DLL must carry.
 #include <Marrow/QFormat.h>
 
@@ -50,7 +50,7 @@ void tst_VersionInfo::initTestCase()
     wchar_t path[MAX_PATH] = {};
     QVERIFY(GetModuleFileNameW(module, path, MAX_PATH) > 0);
     m_path = QString::fromWCharArray(path);
-    QVERIFY2(m_path.endsWith(QStringLiteral("\\Marrow.31.dll")), qPrintable(m_path));
+    QVERIFY2(m_path.endsWith(QLatin1String("\\" MARROW_LIBRARY_NAME)), qPrintable(m_path));
 
     DWORD handle = 0;
     const DWORD size = GetFileVersionInfoSizeW(wide(m_path), &handle);

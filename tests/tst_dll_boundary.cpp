@@ -42,7 +42,7 @@ void tst_DllBoundary::oneObject()
     QCOMPARE(BoundaryClient::globalizedArgument(), &QFormat::GLOBALIZED_ARGUMENT);
 #if defined(_WIN32)
     // The imported data is the DLL's own object, not a copy in the program.
-    const HMODULE marrow = GetModuleHandleW(L"Marrow.31.dll");
+    const HMODULE marrow = GetModuleHandleW(L"" MARROW_LIBRARY_NAME);
     QVERIFY(marrow);
     QCOMPARE(reinterpret_cast<void *>(
                  GetProcAddress(marrow, "_ZN6Marrow7QFormat19GLOBALIZED_ARGUMENTE")),
