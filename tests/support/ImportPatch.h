@@ -11,11 +11,8 @@ namespace MarrowTest {
 /// @p replacement; returns how many entries changed. Modules loaded later keep the original.
 int replaceImports(const void *original, const void *replacement);
 
-/// A function of a type not known here; cast it to its real type before calling it.
-using AnyFunction = void (*)();
-
-/// The function @p name exported by the loaded DLL @p module, or null.
-AnyFunction exportedFunction(const wchar_t *module, const char *name);
+/// The address of the function @p name exported by the loaded DLL @p module, or null.
+const void *exportedFunction(const wchar_t *module, const char *name);
 
 /// The program's import of a function by name: the address bound to it and the DLL that
 /// defines it, which need not be the DLL the import names (UCRT's api-ms-win-crt-* DLLs
