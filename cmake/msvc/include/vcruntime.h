@@ -1,6 +1,6 @@
 // The compiler-support part of the C runtime's headers, as Microsoft's C++ library expects it:
 // calling conventions, import markers, packing and the basic integer types. Written for the
-// Windows builds with clang-cl over Wine's C runtime headers (cmake/msvc/README.md); a real
+// Windows builds with clang-cl over Wine's C runtime headers (cmake/msvc/BuildSysroot.sh); a real
 // Visual Studio brings its own.
 #pragma once
 #define _VCRUNTIME_H
