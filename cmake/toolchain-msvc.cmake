@@ -14,8 +14,10 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_VERSION 10.0)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
+# The environment's values win over those of an earlier configuration: a new sysroot has a
+# new folder.
 foreach(variable MARROW_MSVC_STL MARROW_MSVC_SYSROOT)
-    if(NOT ${variable} AND DEFINED ENV{${variable}})
+    if(NOT "$ENV{${variable}}" STREQUAL "")
         set(${variable} "$ENV{${variable}}")
     endif()
     if(NOT ${variable})
@@ -42,11 +44,32 @@ set(_marrow_msvc_flags
     "/imsvc ${CMAKE_CURRENT_LIST_DIR}/msvc/include /imsvc ${MARROW_MSVC_STL}/stl/inc"
     "/imsvc ${MARROW_MSVC_SYSROOT}/include/msvcrt /imsvc ${MARROW_MSVC_SYSROOT}/include/windows")
 list(JOIN _marrow_msvc_flags " " _marrow_msvc_flags)
+set(_marrow_msvc_rc_flags "-I ${MARROW_MSVC_SYSROOT}/include/windows -I ${MARROW_MSVC_SYSROOT}/include/msvcrt")
+set(_marrow_msvc_link_flags "/libpath:${MARROW_MSVC_SYSROOT}/lib /safeseh")
 set(CMAKE_C_FLAGS_INIT "${_marrow_msvc_flags}")
 set(CMAKE_CXX_FLAGS_INIT "${_marrow_msvc_flags}")
-set(CMAKE_RC_FLAGS_INIT "-I ${MARROW_MSVC_SYSROOT}/include/windows -I ${MARROW_MSVC_SYSROOT}/include/msvcrt")
+set(CMAKE_RC_FLAGS_INIT "${_marrow_msvc_rc_flags}")
 foreach(kind EXE SHARED MODULE)
-    set(CMAKE_${kind}_LINKER_FLAGS_INIT "/libpath:${MARROW_MSVC_SYSROOT}/lib /safeseh")
+    set(CMAKE_${kind}_LINKER_FLAGS_INIT "${_marrow_msvc_link_flags}")
+endforeach()
+# The flags are cached at the first configuration; a later one with another sysroot or STL
+# (a new folder) puts the new ones in place of the old, and keeps what else is there.
+foreach(entry
+        "CMAKE_C_FLAGS|--target=i686-pc-windows-msvc [^|]*/include/windows|${_marrow_msvc_flags}"
+        "CMAKE_CXX_FLAGS|--target=i686-pc-windows-msvc [^|]*/include/windows|${_marrow_msvc_flags}"
+        "CMAKE_RC_FLAGS|-I [^ ]*/include/windows -I [^ ]*/include/msvcrt|${_marrow_msvc_rc_flags}"
+        "CMAKE_EXE_LINKER_FLAGS|/libpath:[^ ]* /safeseh|${_marrow_msvc_link_flags}"
+        "CMAKE_SHARED_LINKER_FLAGS|/libpath:[^ ]* /safeseh|${_marrow_msvc_link_flags}"
+        "CMAKE_MODULE_LINKER_FLAGS|/libpath:[^ ]* /safeseh|${_marrow_msvc_link_flags}")
+    string(REPLACE "|" ";" entry "${entry}")
+    list(GET entry 0 _marrow_variable)
+    list(GET entry 1 _marrow_pattern)
+    list(GET entry 2 _marrow_flags)
+    if(DEFINED CACHE{${_marrow_variable}})
+        string(REGEX REPLACE "${_marrow_pattern}" "${_marrow_flags}" _marrow_value
+            "$CACHE{${_marrow_variable}}")
+        set_property(CACHE ${_marrow_variable} PROPERTY VALUE "${_marrow_value}")
+    endif()
 endforeach()
 
 set(CMAKE_FIND_ROOT_PATH ${MARROW_MSVC_SYSROOT})
