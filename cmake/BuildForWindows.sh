@@ -1,13 +1,20 @@
 # Sourced by cmake/BuildWindowsQt.sh and cmake/BuildWindowsBenchmark.sh: builds a CMake
 # project from Debian's source package of an installed host package for 32-bit Windows
-# (MinGW-w64), once, into a cache folder outside the clone, and prints that prefix. The
+# (MinGW-w64 unless the caller names another target), once, into a cache folder outside the
+# clone, and prints that prefix. The
 # folder's name carries the upstream version and a hash of everything the build depends on
 # (the version, the hashed configure flags, the toolchain file, the compiler); a prefix that
 # is there is reused as it is. MARROW_QT_CACHE overrides the cache folder.
 set -euo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 source "$source_dir/cmake/step.sh"
-toolchain=$source_dir/cmake/toolchain-mingw32.cmake
+# The target: MinGW-w64's GCC unless the sourcing script names another (windows_toolchain, the
+# compiler's identity in windows_compiler, the triple in windows_target, and a windows_variant
+# for the prefix's name).
+windows_toolchain=$source_dir/cmake/toolchain-mingw32.cmake
+windows_compiler=
+windows_target=i686-w64-mingw32
+windows_variant=
 cache=${MARROW_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrow}
 
 # build_for_windows NAME SOURCE_PACKAGE HOST_PACKAGE JOBS HASHED_FLAGS... -- OTHER_FLAGS...
@@ -24,15 +31,16 @@ build_for_windows() {
     [ $# -gt 0 ] && shift
     other=("$@")
     local version upstream hash prefix work
+    [ -n "$windows_compiler" ] || windows_compiler=$(i686-w64-mingw32-g++-posix --version | head -1)
     version=$(dpkg-query -W -f='${Version}' "$host_package") # 6.4.2+dfsg-10
     upstream=${version%%[+-]*}                                # 6.4.2
     hash=$( {
         echo "$version"
         printf '%s\n' "${hashed[@]}"
-        cat "$toolchain"
-        i686-w64-mingw32-g++-posix --version | head -1
+        cat "$windows_toolchain"
+        echo "$windows_compiler"
     } | sha256sum | cut -c1-12)
-    prefix=$cache/$name-$upstream-$hash
+    prefix=$cache/$name-$upstream${windows_variant:+-$windows_variant}-$hash
     if [ -f "$prefix/.complete" ]; then
         echo "$name: reusing $prefix" >&2
         echo "$prefix"
@@ -48,9 +56,9 @@ build_for_windows() {
     source=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name "$source_package-*" | head -1)
 
     local start=$SECONDS
-    step "$name" "$work/configure.log" "configuring $source_package $upstream for i686-w64-mingw32" \
+    step "$name" "$work/configure.log" "configuring $source_package $upstream for $windows_target" \
         cmake -S "$source" -B "$work/build" -G Ninja -Wno-dev \
-        -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${other[@]}" "${hashed[@]}"
+        -DCMAKE_TOOLCHAIN_FILE="$windows_toolchain" -DCMAKE_INSTALL_PREFIX="$prefix" "${other[@]}" "${hashed[@]}"
     step "$name" "$work/build.log" "building it with $jobs jobs" cmake --build "$work/build" -j "$jobs"
     step "$name" "$work/install.log" "installing it into $prefix" cmake --install "$work/build"
     touch "$prefix/.complete"

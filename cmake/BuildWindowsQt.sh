@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Builds QtCore and QtTest for 32-bit Windows (MinGW-w64) from Debian's source package of the
-# installed host Qt, once, into a cache folder outside the clone (cmake/BuildForWindows.sh),
-# and prints that prefix.
+# Builds QtCore and QtTest for 32-bit Windows from Debian's source package of the installed
+# host Qt, once, into a cache folder outside the clone (cmake/BuildForWindows.sh), and prints
+# that prefix. ABI is mingw (MinGW-w64's GCC, the default) or msvc (clang-cl in Visual C++'s
+# ABI over the sysroot that cmake/msvc/BuildSysroot.sh makes, with Microsoft's STL from
+# MARROW_MSVC_STL; Qt's own win32-clang-msvc mkspec, release runtime /MD).
 #
-# Usage: cmake/BuildWindowsQt.sh [JOBS]     (MARROW_QT_CACHE overrides the cache folder)
+# Usage: cmake/BuildWindowsQt.sh [JOBS] [mingw|msvc]     (MARROW_QT_CACHE overrides the cache)
 source "$(dirname "$0")/BuildForWindows.sh"
+jobs=${1:-$(nproc 2>/dev/null || echo 2)}
+abi=${2:-mingw}
 multiarch=$(gcc -print-multiarch)
 
 # QtCore and QtTest only: no other module, no system copies of the bundled libraries.
@@ -16,5 +20,22 @@ features=(
     -DFEATURE_zstd=OFF -DFEATURE_icu=OFF -DFEATURE_testlib=ON
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF -DFEATURE_system_doubleconversion=OFF
 )
-build_for_windows qt qt6-base qt6-base-dev "${1:-$(nproc 2>/dev/null || echo 2)}" "${features[@]}" -- \
+case "$abi" in
+    mingw) ;;
+    msvc)
+        : "${MARROW_MSVC_STL:?MARROW_MSVC_STL must name a checkout of the Microsoft STL}"
+        sysroot=$("$source_dir/cmake/msvc/BuildSysroot.sh" "$MARROW_MSVC_STL" "$jobs")
+        windows_toolchain=$source_dir/cmake/toolchain-msvc.cmake
+        windows_compiler="$(clang-cl-14 --version | head -1) $sysroot"
+        windows_target=i686-pc-windows-msvc
+        windows_variant=msvc
+        features+=(-DMARROW_MSVC_STL="$MARROW_MSVC_STL" -DMARROW_MSVC_SYSROOT="$sysroot"
+            -DQT_QMAKE_TARGET_MKSPEC=win32-clang-msvc)
+        ;;
+    *)
+        echo "BuildWindowsQt: ABI must be mingw or msvc, not '$abi'" >&2
+        exit 2
+        ;;
+esac
+build_for_windows qt qt6-base qt6-base-dev "$jobs" "${features[@]}" -- \
     -DQT_HOST_PATH=/usr -DQT_HOST_PATH_CMAKE_DIR="/usr/lib/$multiarch/cmake"

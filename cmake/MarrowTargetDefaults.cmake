@@ -20,7 +20,18 @@ function(marrow_target_defaults target)
         CXX_EXTENSIONS OFF
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON)
-    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+    if(WIN32)
+        # <windows.h> defines min and max as macros otherwise (the Windows SDK does, MinGW's
+        # headers do not), which breaks std::numeric_limits<T>::max().
+        target_compile_definitions(${target} PRIVATE NOMINMAX)
+    endif()
+    # MSVC: Visual C++ or clang-cl (whose -Wall is clang's -Weverything), with MSVC's options.
+    if(MSVC)
+        target_compile_options(${target} PRIVATE /W4 /permissive-)
+        if(MARROW_WERROR)
+            target_compile_options(${target} PRIVATE /WX)
+        endif()
+    elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
         if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
             # QtTest's QSKIP and similar macros are variadic and called with no variadic part.
@@ -38,11 +49,6 @@ function(marrow_target_defaults target)
             list(JOIN MARROW_SANITIZE "," _sanitizers)
             target_compile_options(${target} PRIVATE -fsanitize=${_sanitizers} -fno-sanitize-recover=all -fno-omit-frame-pointer)
             target_link_options(${target} PRIVATE -fsanitize=${_sanitizers})
-        endif()
-    elseif(MSVC)
-        target_compile_options(${target} PRIVATE /W4 /permissive-)
-        if(MARROW_WERROR)
-            target_compile_options(${target} PRIVATE /WX)
         endif()
     endif()
 endfunction()

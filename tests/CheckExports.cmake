@@ -1,8 +1,10 @@
 # Fails when a library exports a name outside its namespace (Marrow's, or a stand-in's).
 # Usage: cmake -DNM=<nm> -DLIBRARY=<libMarrow.so> [-DNAMESPACE=Marrow] -P CheckExports.cmake
 #        cmake -DOBJDUMP=<objdump> -DLIBRARY=<Marrow.31.dll> [-DNAMESPACE=Marrow] -P ...
+#        cmake -DREADOBJ=<llvm-readobj> -DUNDNAME=<llvm-undname> -DLIBRARY=<Marrow.31.dll> ...
 # nm lists an ELF library's dynamic symbols; objdump -p a DLL's export table, whose names
-# are the mangled ones.
+# are the mangled ones (GCC's); llvm-readobj --coff-exports the same for a DLL in the MSVC
+# ABI, whose names llvm-undname turns into declarations.
 if(NOT NAMESPACE)
     set(NAMESPACE Marrow)
 endif()
@@ -11,7 +13,10 @@ string(LENGTH "${NAMESPACE}" length)
 set(mangled "_Z(N|NK|TVN|TIN|TSN|Th[n]?[0-9]+_N)${length}${NAMESPACE}")
 set(demangled "^((vtable|typeinfo|typeinfo name|VTT|construction vtable) for |(non-virtual|virtual) thunk to )?${NAMESPACE}::")
 
-if(OBJDUMP)
+if(READOBJ)
+    include(${CMAKE_CURRENT_LIST_DIR}/CheckExportsMsvc.cmake)
+    return()
+elseif(OBJDUMP)
     execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE output RESULT_VARIABLE result)
 else()
     execute_process(COMMAND ${NM} -D --defined-only -C ${LIBRARY}

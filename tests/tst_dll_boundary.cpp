@@ -13,6 +13,8 @@
 #include <QtCore/QEvent>
 #include <QtTest/QtTest>
 
+#include <ExportedNames.h>
+
 #if defined(_WIN32)
 #include <windows.h>
 #endif
@@ -45,10 +47,10 @@ void tst_DllBoundary::oneObject()
     const HMODULE marrow = GetModuleHandleW(L"" MARROW_LIBRARY_NAME);
     QVERIFY(marrow);
     QCOMPARE(reinterpret_cast<void *>(
-                 GetProcAddress(marrow, "_ZN6Marrow7QFormat19GLOBALIZED_ARGUMENTE")),
+                 GetProcAddress(marrow, MarrowTest::ExportedNames::globalizedArgument)),
              static_cast<void *>(&QFormat::GLOBALIZED_ARGUMENT));
     QCOMPARE(reinterpret_cast<const void *>(
-                 GetProcAddress(marrow, "_ZN6Marrow13EventSignaler16staticMetaObjectE")),
+                 GetProcAddress(marrow, MarrowTest::ExportedNames::signallerMetaObject)),
              static_cast<const void *>(&EventSignaler::staticMetaObject));
 #endif
     QCOMPARE(*BoundaryClient::globalizedArgument(), QStringLiteral("%L1"));

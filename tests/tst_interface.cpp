@@ -25,6 +25,7 @@
 #include <QtCore/QMetaMethod>
 #include <QtCore/QUrl>
 
+#include <ExportedNames.h>
 #include <support/DefaultLocale.h>
 #include <support/Events.h>
 
@@ -475,9 +476,10 @@ void tst_Interface::eventSignalerCopy()
     const auto find = [](const char *name) { return dlsym(RTLD_DEFAULT, name); };
 #endif
     const auto construct
-        = reinterpret_cast<CopyConstructor>(find("_ZN6Marrow13EventSignalerC1ERKS0_"));
+        = reinterpret_cast<CopyConstructor>(find(MarrowTest::ExportedNames::signallerCopy));
     QVERIFY(construct);
-    const auto assign = reinterpret_cast<Assignment>(find("_ZN6Marrow13EventSignaleraSERKS0_"));
+    const auto assign
+        = reinterpret_cast<Assignment>(find(MarrowTest::ExportedNames::signallerAssign));
     QVERIFY(assign);
 
     QObject subject;

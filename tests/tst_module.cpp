@@ -5,6 +5,8 @@
 #include <QtCore/QString>
 #include <QtTest/QtTest>
 
+#include <ExportedNames.h>
+
 #include <thread>
 
 #if defined(_WIN32)
@@ -127,12 +129,12 @@ void tst_Module::loadAndUnload()
     // Right after load, before any call into the library.
     const Module marrow = loaded(MARROW_LIBRARY_NAME);
     QVERIFY2(marrow, "loading the client did not load Marrow");
-    const auto *globalized
-        = static_cast<const QString *>(symbol(marrow, "_ZN6Marrow7QFormat19GLOBALIZED_ARGUMENTE"));
+    const auto *globalized = static_cast<const QString *>(
+        symbol(marrow, MarrowTest::ExportedNames::globalizedArgument));
     QVERIFY2(globalized, lastError());
     QCOMPARE(*globalized, QStringLiteral("%L1"));
     const auto *signallerMeta = static_cast<const QMetaObject *>(
-        symbol(marrow, "_ZN6Marrow13EventSignaler16staticMetaObjectE"));
+        symbol(marrow, MarrowTest::ExportedNames::signallerMetaObject));
     QVERIFY2(signallerMeta, lastError());
     QCOMPARE(signallerMeta->superClass(), &QObject::staticMetaObject);
 

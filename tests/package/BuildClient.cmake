@@ -9,9 +9,14 @@ file(REMOVE_RECURSE ${WORK_DIR})
 if(USE STREQUAL "package")
     marrow_install(${BUILD_DIR} ${WORK_DIR}/prefix)
     if(EMULATOR)
-        # What a Windows user gets: the DLLs in bin, import libraries, headers, the package.
-        foreach(file bin/Marrow.31.dll bin/Basalt.31.dll bin/Spindle.31.dll lib/libMarrow.31.dll.a
-                lib/libBasalt.31.dll.a lib/libSpindle.31.dll.a include/Marrow/MarrowExport.h
+        # What a Windows user gets: the DLLs in bin, import libraries (MinGW's lib*.dll.a, or
+        # the MSVC ABI's *.lib), headers, the package.
+        set(import_libraries lib/libMarrow.31.dll.a lib/libBasalt.31.dll.a lib/libSpindle.31.dll.a)
+        if(MSVC_ABI)
+            set(import_libraries lib/Marrow.31.lib lib/Basalt.31.lib lib/Spindle.31.lib)
+        endif()
+        foreach(file bin/Marrow.31.dll bin/Basalt.31.dll bin/Spindle.31.dll ${import_libraries}
+                include/Marrow/MarrowExport.h
                 include/Basalt/BasaltExport.h include/Spindle/SpindleExport.h
                 lib/cmake/Marrow/MarrowConfig.cmake)
             if(NOT EXISTS ${WORK_DIR}/prefix/${file})

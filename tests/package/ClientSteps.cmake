@@ -3,7 +3,8 @@
 # TOOLCHAIN, when set, the toolchain file of the Marrow build, used for clients too;
 # PREFIX_PATH, colon-separated, where that build found its dependencies; EMULATOR, when set,
 # what runs the clients (Wine), and WINE_DLL_DIRS, colon-separated, the folders of the DLLs
-# they need besides Marrow's (Qt, the MinGW runtime).
+# they need besides Marrow's (Qt, the MinGW runtime); MSVC_ABI, MSVC_STL and MSVC_SYSROOT,
+# for a build in the MSVC ABI, its import libraries' names and its toolchain's inputs.
 if(PREFIX_PATH)
     set(ENV{CMAKE_PREFIX_PATH} "${PREFIX_PATH}")
     # The clients run against the libraries found there too.
@@ -40,6 +41,12 @@ function(marrow_client dir)
     set(toolchain "")
     if(TOOLCHAIN)
         set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
+    endif()
+    # The MSVC ABI's toolchain (cmake/toolchain-msvc.cmake) off Windows: the same STL and
+    # sysroot, in the same release runtime.
+    if(TOOLCHAIN AND MSVC_STL)
+        list(APPEND toolchain -DMARROW_MSVC_STL=${MSVC_STL} -DMARROW_MSVC_SYSROOT=${MSVC_SYSROOT}
+            -DCMAKE_BUILD_TYPE=Release)
     endif()
     marrow_step("configure client ${ARGN}" ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/client
         -B ${dir} -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} ${toolchain}

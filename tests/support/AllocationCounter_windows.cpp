@@ -1,12 +1,11 @@
 // Counting on Windows, which has no interposition: the C runtime's allocation functions are
 // replaced in the import tables of the loaded modules (Qt, the C++ runtime, Marrow, this
-// program), and the C++ runtime's operator new for the failures.
+// program). How operator new fails depends on the compiler's ABI (AllocationCounter_windows_*).
 #include <support/AllocationCounter_p.h>
+#include <support/AllocationCounter_windows_p.h>
 #include <support/ImportPatch.h>
 
 #include <cstdint>
-#include <new>
-#include <string>
 
 #include <windows.h>
 
@@ -40,11 +39,6 @@ private:
 
 Slot slots[4];
 
-template<typename Function> Function function(const void *address)
-{
-    return reinterpret_cast<Function>(address);
-}
-
 // The C runtime this program really uses (msvcrt.dll, or UCRT's ucrtbase.dll behind its
 // api-ms-win-crt-heap DLL), found where the program's import of malloc is bound. Its exports
 // are the addresses bound in every module's import table, forwarded or not.
@@ -61,61 +55,6 @@ const auto crtAlignedMalloc
     = function<void *(__cdecl *)(std::size_t, std::size_t)>(crt("_aligned_malloc"));
 const auto crtAlignedFree = function<void(__cdecl *)(void *)>(crt("_aligned_free"));
 
-// The C++ runtime's operator new, found where the program's import of it is bound. The mangled
-// names carry std::size_t: "j" (unsigned int) on 32-bit Windows, "y" (unsigned long long)
-// on 64-bit.
-const std::string sizeCode = sizeof(std::size_t) == 8 ? "y" : "j";
-const Import cxxNew = programImport(("_Znw" + sizeCode).c_str());
-const void *cxx(const std::string &name)
-{
-    return exportedFunction(cxxNew.module, name.c_str());
-}
-
-using New = void *(__cdecl *)(std::size_t);
-using AlignedNew = void *(__cdecl *)(std::size_t, std::align_val_t);
-const auto realNew = function<New>(cxxNew.address);
-const auto realNewArray = function<New>(cxx("_Zna" + sizeCode));
-const auto realAlignedNew = function<AlignedNew>(cxx("_Znw" + sizeCode + "St11align_val_t"));
-const auto realAlignedNewArray = function<AlignedNew>(cxx("_Zna" + sizeCode + "St11align_val_t"));
-
-// The runtime's operator new allocates with malloc (the aligned one with _aligned_malloc),
-// which is counted already.
-void *__cdecl failingNew(std::size_t size)
-{
-    if (failNow())
-        throw std::bad_alloc();
-    return realNew(size);
-}
-
-void *__cdecl failingNewArray(std::size_t size)
-{
-    if (failNow())
-        throw std::bad_alloc();
-    return realNewArray(size);
-}
-
-void *__cdecl failingAlignedNew(std::size_t size, std::align_val_t alignment)
-{
-    if (failNow())
-        throw std::bad_alloc();
-    return realAlignedNew(size, alignment);
-}
-
-void *__cdecl failingAlignedNewArray(std::size_t size, std::align_val_t alignment)
-{
-    if (failNow())
-        throw std::bad_alloc();
-    return realAlignedNewArray(size, alignment);
-}
-
-template<typename Function> bool replace(Function original, Function replacement)
-{
-    return original
-        && replaceImports(reinterpret_cast<const void *>(original),
-                          reinterpret_cast<const void *>(replacement))
-        > 0;
-}
-
 bool replaceAllocation()
 {
     for (const Slot &slot : slots) {
@@ -124,20 +63,17 @@ bool replaceAllocation()
     }
     const auto realMallocAddress = function<void *(__cdecl *)(std::size_t)>(crtMalloc.address);
     if (!realMallocAddress || !crtCalloc || !crtRealloc || !crtFree || !crtAlignedMalloc
-        || !crtAlignedFree || !realNew || !realNewArray || !realAlignedNew || !realAlignedNewArray)
+        || !crtAlignedFree)
         return false;
-    // malloc, free and operator new are imported by this program itself; the others where a
-    // module uses them (the aligned new perhaps nowhere).
+    // malloc and free are imported by this program itself; the others where a module uses
+    // them.
     replace(crtCalloc, &countingCalloc);
     replace(crtRealloc, &countingRealloc);
     replace(crtAlignedMalloc, &countingAlignedMalloc);
     replace(crtAlignedFree, &countingAlignedFree);
-    replace(realNewArray, &failingNewArray);
-    replace(realAlignedNew, &failingAlignedNew);
-    replace(realAlignedNewArray, &failingAlignedNewArray);
     const bool allocating = replace(realMallocAddress, &countingMalloc);
     const bool freeing = replace(crtFree, &countingFree);
-    return replace(realNew, &failingNew) && allocating && freeing;
+    return installFailingNew() && allocating && freeing;
 }
 
 const bool replaced = replaceAllocation();

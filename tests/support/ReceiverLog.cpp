@@ -1,5 +1,7 @@
 #include <support/ReceiverLog.h>
 
+#include <ExportedNames.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -22,9 +24,7 @@ using SignalDisconnect = void (*)(sigslot::has_slots<> *, sigslot::_signal_base<
 SignalDisconnect spindleSignalDisconnect()
 {
     static const auto real = reinterpret_cast<SignalDisconnect>(
-        dlsym(RTLD_NEXT,
-              "_ZN7sigslot9has_slotsINS_15single_threadedEE17signal_disconnectEPNS_12_"
-              "signal_baseIS1_EE"));
+        dlsym(RTLD_NEXT, MarrowTest::ExportedNames::signalDisconnect));
     return real;
 }
 #elif defined(_WIN32)
@@ -52,10 +52,10 @@ void MARROW_THISCALL countingSignalDisconnect(sigslot::has_slots<> *receiver,
 // of Marrow, which is where the signals' code calls Spindle's function from.
 bool replaceSignalDisconnect()
 {
-    spindleSignalDisconnect = reinterpret_cast<SignalDisconnect>(MarrowTest::exportedFunction(
-        L"" MARROW_SPINDLE_LIBRARY_NAME,
-        "_ZN7sigslot9has_slotsINS_15single_threadedEE17signal_disconnectEPNS_12_"
-        "signal_baseIS1_EE"));
+    // A function's address, held as data: MSVC casts only a pointer without const to it.
+    spindleSignalDisconnect
+        = reinterpret_cast<SignalDisconnect>(const_cast<void *>(MarrowTest::exportedFunction(
+            L"" MARROW_SPINDLE_LIBRARY_NAME, MarrowTest::ExportedNames::signalDisconnect)));
     return spindleSignalDisconnect
         && MarrowTest::replaceImports(reinterpret_cast<const void *>(spindleSignalDisconnect),
                                       reinterpret_cast<const void *>(&countingSignalDisconnect))
