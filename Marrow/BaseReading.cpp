@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The locale's digits, signs and group separator are asked of QLocale at each call.
 #include "BaseReading_p.h"
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The reader of any text in a notation. Its twin for ASCII texts, readAscii, is inline in the
 // header, beside the scan whose result it reads.
 #include "DirectReading_p.h"

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The direct reading of a base-10 number text in a notation: its grammar, and the arithmetic

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The DLL's entry point. The C runtime's start-up code calls it after its own work at process
 // attach (which runs the library's static initialisations) and before its own work at detach
 // (which runs the exit list); it does nothing else.

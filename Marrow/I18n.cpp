@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The exported readings and their dispatch. Base 10: the locale-free scan first, inlined, then,
 // out of line, the direct reading with the locale's notation, and QLocale for every text that
 // reading leaves. The free functions find the notation of the default locale through the

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // MARROW_EXPORT marks what leaves the Marrow shared library: classes at class level, free

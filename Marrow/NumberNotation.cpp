@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Each symbol of a notation is taken only once QLocale has read a few numbers with it, in every
 // place where the direct reading takes it. Two QLocale objects are equal when they share locale
 // data and number options, which is all that a reading depends on, and that data is constant:

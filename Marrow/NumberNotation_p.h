@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // The notation of a locale as the direct reading of numbers takes it, learnt from QLocale.

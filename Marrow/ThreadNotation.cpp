@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The thread's notation, owned by a thread-local object. Reading it goes through a plain
 // pointer, which costs no initialisation check.
 #include "ThreadNotation_p.h"

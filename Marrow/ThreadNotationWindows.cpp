@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The thread's notation, held in a fiber-local slot. MinGW runs the destructors of thread-local
 // objects after it has released the thread's thread-local storage, so a thread-local owner
 // would free freed memory when the thread ends; and its emulated thread-local storage costs a

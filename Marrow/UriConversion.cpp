@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 #include <Marrow/UriConversion.h>
 
 #include <QtCore/QByteArray>

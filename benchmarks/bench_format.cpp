@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // QFormat construction and arg() against what a caller would otherwise write by hand.
 #include <Marrow/QFormat.h>
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Number parsing against QLocale's own reading, per locale, and against std::from_chars on the
 // same digits: the free functions (under the default locale) and a NumberReader of the locale
 // (against a QLocale held the same way); then many threads reading at once.

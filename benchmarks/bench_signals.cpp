@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The signal facility against Qt's signals, Boost.Signals2 and a plain loop of virtual calls;
 // EventSignaler against no filter and against a filter that forwards to a Qt signal.
 #include <Marrow/EventSignaler.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The URI conversions against the bare Qt calls they are made of.
 #include <Marrow/UriConversion.h>
 

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 """Prints a table of ratios from Google Benchmark JSON files, one column pair per run.
 
 Benchmarks are named "Pair:Variant[/args]". In each pair the subject (a variant named

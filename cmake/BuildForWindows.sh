@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Sourced by cmake/BuildWindowsQt.sh and cmake/BuildWindowsBenchmark.sh: builds a CMake
 # project from Debian's source package of an installed host package for 32-bit Windows
 # (MinGW-w64 unless the caller names another target), once, into a cache folder outside the

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Builds Google Benchmark for 32-bit Windows (MinGW-w64), a static library, from Debian's
 # source package of the installed libbenchmark-dev, once, into a cache folder outside the
 # clone (cmake/BuildForWindows.sh), and prints that prefix. The benchmarks link it.

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Builds QtCore and QtTest for 32-bit Windows from Debian's source package of the installed
 # host Qt, once, into a cache folder outside the clone (cmake/BuildForWindows.sh), and prints
 # that prefix. ABI is mingw (MinGW-w64's GCC, the default) or msvc (clang-cl in Visual C++'s

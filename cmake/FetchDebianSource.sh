@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Fetches and unpacks a Debian source package (apt-get source) into a folder, through apt
 # source lists of its own under CACHE/apt: deb-src twins of the system's Debian entries.
 # Nothing of the system's apt configuration or state is written; the lists are kept for the

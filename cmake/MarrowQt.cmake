@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Finds the QtCore of the chosen major version and names it MARROW_QT_CORE.
 if(MARROW_QT_MAJOR_VERSION STREQUAL "6")
     find_package(Qt6 6.2 REQUIRED COMPONENTS Core)

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # The environment every test runs in (ENVIRONMENT of each test), from cmake/test-environment,
 # which ./dev reads too.
 file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/test-environment MARROW_TEST_ENVIRONMENT REGEX "^[A-Za-z_][A-Za-z0-9_]*=")

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # The MinGW runtime DLLs that Marrow's DLLs and Qt's need (C++ library, libgcc, winpthreads),
 # as the compiler finds them: MARROW_WINDOWS_RUNTIME_DLLS and their folders,
 # MARROW_WINDOWS_RUNTIME_DIRS. The install puts them beside the DLLs, in bin/.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Tests and benchmarks of a Windows build made on Linux run under Wine (the toolchain's
 # CMAKE_CROSSCOMPILING_EMULATOR). Wine needs a prefix of its own, the folders of the DLLs the
 # programs load (the MinGW runtime's from MarrowWindowsRuntime), and QtTest's output on stderr.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Sourced by ./dev and the scripts in cmake/: one terminal line per step with the time it
 # took; the step's own output goes to a log, shown if the step fails.
 #

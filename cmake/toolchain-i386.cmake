@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # 32-bit x86 Linux on a 64-bit Debian host with multiarch: gcc -m32 (g++-multilib) against
 # the i386 Qt 5 (qtbase5-dev:i386). The binaries run on the host, so ctest runs them as they
 # are; moc and the other Qt tools are the host's own (qtbase5-dev-tools).

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # 32-bit x86 Windows with MinGW-w64 (the posix thread variant), run under Wine. Used for
 # Marrow and for the QtCore it builds against (see cmake/BuildWindowsQt.sh). The host's Qt
 # supplies moc and the other tools: QT_HOST_PATH.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # 32-bit x86 Windows in Visual C++'s ABI, release runtime (/MD) only.
 #
 # On Windows this file only names the runtime: Visual Studio's compiler, headers and libraries

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 """Checks the index of a Qt help file (an SQLite database): each name given on the command
 line is a keyword, and no keyword carries an anchor hash or names the signal facility's
 inner workings.

@@ -1,4 +1,7 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 """Makes the keywords of Doxygen's Qt help project readable, in place.
 
 Doxygen names a member keyword by its signature and gives it the identifier

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Fills a fuzzed template with a fuzzed sequence of arg() calls of every overload and holds
 // each step against QString::arg() called directly on the same text.
 #include <Marrow/QFormat.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Number parsing on fuzzed text, base, locale and number options, for every result type. The
 // first byte picks the locale, the second the base, the third how the rest is decoded (bit 0:
 // raw UTF-16, which reaches unpaired surrogates; else bit 1: each byte one symbol of the

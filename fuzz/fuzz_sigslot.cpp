@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The signal facility under a fuzzed sequence of operations, some of them performed by a
 // receiver from inside its call, checked call by call against a model of who must be called:
 // during an emission, the connections that existed when it began and are still connected at

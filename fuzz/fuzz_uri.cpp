@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Fuzzed bytes through both URI conversions and back, with QUrl's own reading of the same text
 // as the oracle: the conversions must give exactly what Qt gives, and the URI must always
 // hold valid UTF-8.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Runs a fuzz target's entry point once on each file given, or on each file of each folder
 // given, so that a committed corpus replays as an ordinary test without libFuzzer.
 #include <cstddef>

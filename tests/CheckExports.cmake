@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Fails when a library exports a name outside its namespace (Marrow's, or a stand-in's).
 # Usage: cmake -DNM=<nm> -DLIBRARY=<libMarrow.so> [-DNAMESPACE=Marrow] -P CheckExports.cmake
 #        cmake -DOBJDUMP=<objdump> -DLIBRARY=<Marrow.31.dll> [-DNAMESPACE=Marrow] -P ...

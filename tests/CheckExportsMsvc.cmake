@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # The export check of CheckExports.cmake for a DLL in the MSVC ABI (READOBJ, UNDNAME, LIBRARY,
 # NAMESPACE set by it). Every export is a decorated C++ name whose entity lies in NAMESPACE:
 # in a function's declaration the qualified name follows the calling convention

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The test support's allocation counter: every allocation function is counted once, and what
 // it allocated is given back by its own release.
 #include <support/AllocationCounter.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Across the DLL boundary: Marrow's exported data is one object for the program, a client
 // DLL and Marrow itself, and a receiver of a client DLL's class serves a signal of the
 // program. Runs as shared libraries elsewhere too.

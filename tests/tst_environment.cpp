@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The environment ctest gives every test reaches the program as it was set, under Wine too
 // (which drops some variables and renames others), and has the effect the tests rely on.
 #include <QtCore/QDateTime>

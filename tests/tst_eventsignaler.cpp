@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // EventSignaler: what reaches the receivers and the subject, the lifetimes of subject,
 // signaller and receivers in every order, translation, and one signaller per thread. The
 // meta-object and the exported entries are checked in tst_interface.

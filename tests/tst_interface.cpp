@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The library's interface as a client sees it: every exported member and function is taken
 // by address with its exact signature and called once through that address. A missing,
 // differently typed or unexported entry breaks the build (compile or link) or a check here.

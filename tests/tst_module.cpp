@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Loading and unloading the library: what runs at load, and what survives unload.
 #include <QtCore/QDir>
 #include <QtCore/QMetaObject>

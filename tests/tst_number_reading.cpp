@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // White-box tests of the number reading's private parts (Marrow/*_p.h), linked from their
 // static library: the two readers of one grammar agree, and the direct reading takes the texts
 // it is there for.

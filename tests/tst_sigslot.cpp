@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The sigslot facility on its own: connection order, the receivers' bookkeeping, the death
 // of either side, and everything a receiver may do from inside an emission.
 #include <Spindle/sigslot.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The product's wide text across the families: UTF-16 where wchar_t has 16 bits (Windows),
 // UTF-32 where it has 32. One table of texts, the same results on both.
 #include <Basalt/URI.h>

@@ -1,4 +1,7 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Makes what a Visual Studio installation would give clang-cl for 32-bit x86 Windows, from open
 # parts, once, into a cache folder outside the clone, and prints that folder:
 #   include/msvcrt, include/windows  Wine's C runtime and Windows headers (Debian's libwine-dev,

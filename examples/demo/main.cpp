@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Marrow's example program: each family of the library at work, printed to standard output.
 #include "demos.h"
 

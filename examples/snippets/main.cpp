@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Runs every example of the API reference and checks that each gives what the text says.
 #include "snippets.h"
 

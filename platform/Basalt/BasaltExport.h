@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // BASALT_EXPORT marks what leaves the Basalt shared library: classes at class level, free

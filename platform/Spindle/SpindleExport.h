@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // SPINDLE_EXPORT marks what leaves the Spindle shared library: its compiled functions one by

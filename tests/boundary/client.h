@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 #pragma once
 
 // A client DLL of Marrow (a shared library elsewhere), linked by tst_dll_boundary: it reads

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // A client module of Marrow, loaded by tst_module with dlopen or LoadLibraryW. Its own static
 // initialisation default-constructs a QFormat, which must already see "%L1".
 #include <Marrow/QFormat.h>

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Builds and runs the client project against one Marrow build.
 #   USE=package: installs BUILD_DIR into WORK_DIR/prefix, then the client finds it with
 #                find_package(Marrow); a second client is built with pkg-config.

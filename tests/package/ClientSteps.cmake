@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Steps shared by the package checks (cmake -P scripts). Expects SOURCE_DIR, GENERATOR and
 # CXX: Marrow's sources, the CMake generator and the C++ compiler to build clients with;
 # TOOLCHAIN, when set, the toolchain file of the Marrow build, used for clients too;

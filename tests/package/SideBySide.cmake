@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Installs a Qt 6 and a Qt 5 build of Marrow into one prefix and checks that the second
 # install changes no file of the first, and that clients find the build of their Qt major:
 # when they ask for it, when they found that Qt first, and through pkg-config.

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Checks a Windows release archive as a team receives it: unpacked into an empty folder, it
 # holds what its README.txt lists; a client is built from it and the Windows Qt alone, with
 # find_package(Marrow) through the archive's toolchain file and with a plain compile line,

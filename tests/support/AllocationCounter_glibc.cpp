@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Counting with glibc: the program defines malloc & co. and operator new/delete, which take
 // the place of the C library's and the C++ runtime's for every loaded library, and calls
 // glibc's own functions under the names glibc keeps for programs that replace the public ones.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // No counting: the sanitizers replace the allocation functions themselves.
 #include <support/AllocationCounter_p.h>
 

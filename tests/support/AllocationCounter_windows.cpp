@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Counting on Windows, which has no interposition: the C runtime's allocation functions are
 // replaced in the import tables of the loaded modules (Qt, the C++ runtime, Marrow, this
 // program). How operator new fails depends on the compiler's ABI (AllocationCounter_windows_*).

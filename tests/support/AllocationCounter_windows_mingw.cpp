@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Failures with MinGW: the C++ runtime DLL (libstdc++) has the one operator new of every
 // module, replaced in their import tables by one that fails on request.
 #include <support/AllocationCounter_p.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Failures in the MSVC ABI, where the C++ runtime links operator new statically into every
 // module (each over the C runtime's malloc, which is counted): this program's own, defined
 // here, fails on request; the other modules' never fail.

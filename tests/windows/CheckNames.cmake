@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Fails unless the Windows file names are Marrow.31.dll, Basalt.31.dll and Spindle.31.dll.
 # Usage: cmake -DSOURCE_DIR=<Marrow sources> -DBINARY_DIR=<scratch> -DVERSION=<x.y.z.w>
 #              -DCXX=<compiler> -DGENERATOR=<generator> -P CheckNames.cmake

@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Fails unless a 32-bit DLL was linked with /safeseh: its load configuration lists the safe
 # exception handlers, or, for a DLL without any, the DLL is marked as having none (which the
 # loader enforces). A DLL linked without /safeseh has neither, and any address passes for a

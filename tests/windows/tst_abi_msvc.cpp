@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The binary interface that an MSVC-built client sees, checked against values written out by
 // hand from the MSVC ABI's rules for 32-bit x86, in place of a build with Microsoft's compiler:
 // the sizes and alignments of the exported types and of the library types in the interface,

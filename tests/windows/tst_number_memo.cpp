@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // What a caller sees of the number reading's memo on Windows when the fiber-local slot that
 // owns it cannot be had or set: QLocale's answers, no exception, nothing held. Each test
 // function runs in a process of its own (see CMakeLists.txt), since the slot is taken once

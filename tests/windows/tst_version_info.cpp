@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Reads the version resource of the loaded Marrow DLL back through Windows' own version
 // functions and holds every entry against the values the DLL must carry.
 #include <Marrow/QFormat.h>

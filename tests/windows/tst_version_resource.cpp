@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Reads the compiled Windows version resource of the library (a .res file made by windres
 // from the generated .rc) and holds every entry against the values the DLL must carry.
 

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The C runtime's internal helpers that the filesystem part of Microsoft's C++ library uses:
 // a buffer from the C runtime's heap, freed with it.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The new handler of Visual C++'s runtime, beside the allocation functions.
 #pragma once
 #include <vcruntime_new.h>

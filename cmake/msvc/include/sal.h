@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The source annotations Microsoft's C++ library uses beyond those of Wine's <sal.h>, which
 // this header completes. They only guide code analysis, so they expand to nothing.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The compiler-support part of the C runtime's headers, as Microsoft's C++ library expects it:
 // calling conventions, import markers, packing and the basic integer types. Written for the
 // Windows builds with clang-cl over Wine's C runtime headers (cmake/msvc/BuildSysroot.sh); a real

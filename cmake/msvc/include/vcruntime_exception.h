@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // std::exception and the allocation failures, with Visual C++'s layout: the message and
 // whether the object owns a copy of it, copied and freed by the C++ runtime DLL.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The global allocation functions and std::nothrow, as Microsoft's C++ library declares them
 // (the static part of the runtime defines them, over the C runtime's malloc).
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // type_info with Visual C++'s layout: the undecorated name, filled in on first use, and the
 // decorated name; compared, hashed and named by the C++ runtime DLL.
 #pragma once

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The entry point of a DLL: the module's initialisers before its DllMain at load, its exit
 // list after DllMain at unload.
 #include <windows.h>

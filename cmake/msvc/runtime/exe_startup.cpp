@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The entry point of a console program: the C runtime's arguments and environment, the
 // module's initialisers, main, and exit with its result.
 #include <windows.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // The global allocation functions over the C runtime's malloc, and std::nothrow. Built once
 // per entry (MARROW_RUNTIME_ENTRY, see BuildSysroot.sh), each into an object of its own, so
 // that a program replacing some of them takes only the others from the runtime library.

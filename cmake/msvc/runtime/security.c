@@ -1,3 +1,6 @@
+/* SPDX-FileCopyrightText: 2026 The Marrow developers
+   SPDX-License-Identifier: MIT */
+
 // The stack cookie of /GS, the load configuration that carries it and the table of safe
 // exception handlers (/safeseh) to the loader, the control-flow guard's check (a stub: this
 // runtime does not enable the guard) and the stack probe for large frames.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // What Visual C++'s static runtime adds to every EXE and DLL for start-up and shut-down: the
 // module's initialisers and its exit list. The C runtime DLL (ucrtbase) does the work; the
 // entry points (exe_startup.cpp, dll_startup.cpp) call this at the right time.

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Thread-safe initialisation of function-local statics, as Visual C++'s compiler calls it.
 // A guard is 0 before initialisation, -1 while a thread initialises, and afterwards the
 // global epoch at completion; each thread remembers the last epoch it saw, so that a guard

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // std::_Throw_C_error, which the C++ library's inline code calls when a thread, mutex or
 // condition function of the runtime DLL reports an error; Wine's msvcp140.dll leaves it
 // unimplemented, so it is linked statically, over the DLL's _Throw_Cpp_error.

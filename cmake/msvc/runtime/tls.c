@@ -1,3 +1,6 @@
+/* SPDX-FileCopyrightText: 2026 The Marrow developers
+   SPDX-License-Identifier: MIT */
+
 // The module's thread-local storage: the TLS directory the loader reads, and the dynamic
 // initialisation and destruction of thread_local variables, per thread.
 #include <windows.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // What the C++ runtime DLL leaves to each module: the virtual table of type_info (every type
 // descriptor the compiler emits points to it), the list of undecorated names the module's
 // type_info::name() made, and the registration of the library's locale facets, freed at exit.

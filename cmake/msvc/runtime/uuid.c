@@ -1,3 +1,6 @@
+/* SPDX-FileCopyrightText: 2026 The Marrow developers
+   SPDX-License-Identifier: MIT */
+
 // The interface and class identifiers of the Windows headers, defined once (uuid.lib). Wine's
 // own archive holds them as objects built without the table of safe exception handlers, which
 // /safeseh refuses, so they are made here from the headers.

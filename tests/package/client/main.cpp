@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Uses Marrow and reports which Qt and which Marrow library it runs with.
 #include <Marrow/EventSignaler.h>
 #include <Marrow/I18n.h>

@@ -1,3 +1,6 @@
+// SPDX-FileCopyrightText: 2026 The Marrow developers
+// SPDX-License-Identifier: MIT
+
 // Uses every family of Marrow and checks the results.
 #include <Marrow/EventSignaler.h>
 #include <Marrow/I18n.h>

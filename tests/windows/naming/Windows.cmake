@@ -1,3 +1,6 @@
+# SPDX-FileCopyrightText: 2026 The Marrow developers
+# SPDX-License-Identifier: MIT
+
 # Windows as the target system, with the host's compiler standing in for the cross
 # compiler: enough to configure and generate, never to build.
 set(CMAKE_SYSTEM_NAME Windows)
