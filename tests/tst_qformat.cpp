@@ -985,12 +985,18 @@ void tst_QFormat::localeFormats_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<int>("formatType");
+    struct Type
+    {
+        const char *name;
+        QLocale::FormatType type;
+    };
+    static const Type types[] = { { "long", QLocale::LongFormat },
+                                  { "short", QLocale::ShortFormat },
+                                  { "narrow", QLocale::NarrowFormat } };
     for (const char *locale : { "en_US", "de_DE", "ar_EG", "ja_JP" }) {
-        for (const auto &type : { std::make_pair("long", QLocale::LongFormat),
-                                  std::make_pair("short", QLocale::ShortFormat),
-                                  std::make_pair("narrow", QLocale::NarrowFormat) }) {
-            QTest::addRow("%s %s", locale, type.first)
-                << QString::fromLatin1(locale) << int(type.second);
+        for (const Type &type : types) {
+            const QByteArray tag = QByteArray(locale) + ' ' + type.name;
+            QTest::newRow(tag.constData()) << QString::fromLatin1(locale) << int(type.type);
         }
     }
 }
