@@ -44,6 +44,11 @@ build_for_windows() {
         echo "$windows_compiler"
     } | sha256sum | cut -c1-12)
     prefix=$cache/$name-$upstream${windows_variant:+-$windows_variant}-$hash
+    # One build of a prefix at a time: a second caller waits for the first and reuses its
+    # prefix instead of removing the folders it works in.
+    mkdir -p "$cache"
+    exec {lock}>"$cache/.lock-$hash"
+    flock "$lock"
     if [ -f "$prefix/.complete" ]; then
         echo "$name: reusing $prefix" >&2
         echo "$prefix"

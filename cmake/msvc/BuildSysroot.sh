@@ -34,6 +34,10 @@ hash=$( {
     clang-cl-14 --version | head -1
 } | sha256sum | cut -c1-12)
 sysroot=$cache/msvc-sysroot-$hash
+# One build of a sysroot at a time: a second caller waits for the first and reuses it.
+mkdir -p "$cache"
+exec {lock}>"$cache/.lock-sysroot-$hash"
+flock "$lock"
 if [ -f "$sysroot/.complete" ]; then
     log "reusing $sysroot"
     echo "$sysroot"
