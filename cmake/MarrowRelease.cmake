@@ -1,9 +1,9 @@
 # SPDX-FileCopyrightText: 2026 The Marrow developers
 # SPDX-License-Identifier: MIT
 
-# What a Windows release archive (./dev release windows, windows-msvc) carries besides the install: a
-# README.txt of this build and the toolchain file, the component Release, installed only when
-# asked for (cmake --install ... --component Release).
+# What a Windows release archive (./dev release windows, windows-msvc) carries besides the
+# install: a README.txt of this build and the toolchain file, the component Release, installed
+# only when asked for (cmake --install ... --component Release).
 if(NOT (WIN32 AND MARROW_INSTALL))
     return()
 endif()
