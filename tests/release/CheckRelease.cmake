@@ -39,9 +39,10 @@ function(marrow_expect dir)
     endforeach()
 endfunction()
 
-# marrow_refuse(DIR GLOB WHAT): nothing in DIR matches GLOB.
-function(marrow_refuse dir glob what)
-    file(GLOB_RECURSE found ${dir}/${glob})
+# marrow_refuse(DIR WHAT GLOB...): nothing in DIR matches a GLOB.
+function(marrow_refuse dir what)
+    list(TRANSFORM ARGN PREPEND ${dir}/ OUTPUT_VARIABLE globs)
+    file(GLOB_RECURSE found ${globs})
     if(found)
         message(FATAL_ERROR "the release holds ${what}: ${found}")
     endif()
@@ -57,7 +58,7 @@ if(ABI STREQUAL msvc)
     list(TRANSFORM libraries APPEND .31.lib OUTPUT_VARIABLE import_libraries)
     set(toolchain toolchain-msvc.cmake)
     set(debug_suffix .pdb)
-    marrow_refuse(${sdk} "*140*.dll" "Microsoft's runtime")
+    marrow_refuse(${sdk} "Microsoft's runtime" "*140*.dll" ucrtbase.dll "api-ms-win-*.dll")
     marrow_expect(${sdk} msvc/include/vcruntime.h)
 else()
     set(runtime libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
@@ -73,8 +74,7 @@ marrow_expect(${sdk} ${bin_dlls} ${bin_runtime} ${import_libraries}
     lib/cmake/Marrow/MarrowQt6Targets.cmake include/Marrow/I18n.h include/Spindle/sigslot.h
     include/Basalt/URI.h share/doc/Marrow/html/index.html share/doc/Marrow/Marrow.qch
     ${toolchain} README.txt)
-marrow_refuse(${sdk} "*.debug" "debug files")
-marrow_refuse(${sdk} "*.pdb" "debug files")
+marrow_refuse(${sdk} "debug files" "*.debug" "*.pdb")
 # Stripped, and naming the debug file beside it.
 foreach(dll IN LISTS dlls)
     if(ABI STREQUAL msvc)
