@@ -28,10 +28,24 @@ function(marrow_library_naming target name)
 endfunction()
 
 # With MARROW_SEPARATE_DEBUG_INFO: the library is built with debug information, which goes to
-# FILE.debug beside it (installed as the component Debug, only when asked for); the library is
-# stripped and names that file in its .gnu_debuglink section, where debuggers look.
+# a file of its own (installed as the component Debug, only when asked for). In the MSVC ABI
+# that is the linker's NAME.pdb, which the DLL names as Visual C++'s do. Elsewhere it is
+# FILE.debug beside the library, which is stripped and names that file in its .gnu_debuglink
+# section, where debuggers look.
 function(marrow_separate_debug_info target)
     if(NOT MARROW_SEPARATE_DEBUG_INFO)
+        return()
+    endif()
+    if(MSVC)
+        # /Z7 keeps the information in the objects, so that parallel compiles share no PDB;
+        # /DEBUG alone would keep unreferenced code and identical functions, /OPT drops them
+        # as in a release without it.
+        target_compile_options(${target} PRIVATE /Z7)
+        target_link_options(${target} PRIVATE /DEBUG /OPT:REF /OPT:ICF)
+        if(MARROW_INSTALL)
+            install(FILES $<TARGET_PDB_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
+                COMPONENT Debug EXCLUDE_FROM_ALL)
+        endif()
         return()
     endif()
     if(NOT CMAKE_OBJCOPY OR NOT CMAKE_STRIP)

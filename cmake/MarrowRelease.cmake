@@ -1,24 +1,30 @@
 # SPDX-FileCopyrightText: 2026 The Marrow developers
 # SPDX-License-Identifier: MIT
 
-# What a Windows release archive (./dev release windows) carries besides the install: a
-# README.txt of this build and the toolchain file, the component Release, installed only when
-# asked for (cmake --install ... --component Release).
+# What a Windows release archive (./dev release windows, windows-msvc) carries besides the
+# install: a README.txt of this build and the toolchain file, the component Release, installed
+# only when asked for (cmake --install ... --component Release).
 if(NOT (WIN32 AND MARROW_INSTALL))
     return()
 endif()
 
+# marrow_debian_package(FILE VAR): "Debian's PACKAGE VERSION" of the package that installed
+# FILE (through its links), if dpkg knows it; VAR is left as it is otherwise.
+function(marrow_debian_package file var)
+    get_filename_component(file "${file}" REALPATH)
+    execute_process(COMMAND dpkg-query -S ${file}
+        OUTPUT_VARIABLE package OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE result)
+    if(result EQUAL 0 AND package MATCHES "^([^:]+):")
+        set(package ${CMAKE_MATCH_1})
+        execute_process(COMMAND dpkg-query -W -f=\${Version} ${package} OUTPUT_VARIABLE version ERROR_QUIET)
+        set(${var} "Debian's ${package} ${version}" PARENT_SCOPE)
+    endif()
+endfunction()
+
 get_filename_component(MARROW_RELEASE_COMPILER "${CMAKE_CXX_COMPILER}" NAME)
 # Debian's MinGW GCC calls itself 12.0.0 whatever its release; its package says which.
-set(MARROW_RELEASE_COMPILER_VERSION "GCC ${CMAKE_CXX_COMPILER_VERSION}")
-execute_process(COMMAND dpkg-query -S ${CMAKE_CXX_COMPILER}
-    OUTPUT_VARIABLE _marrow_package OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET RESULT_VARIABLE _marrow_result)
-if(_marrow_result EQUAL 0 AND _marrow_package MATCHES "^([^:]+):")
-    set(_marrow_package ${CMAKE_MATCH_1})
-    execute_process(COMMAND dpkg-query -W -f=\${Version} ${_marrow_package}
-        OUTPUT_VARIABLE _marrow_version ERROR_QUIET)
-    set(MARROW_RELEASE_COMPILER_VERSION "Debian's ${_marrow_package} ${_marrow_version}")
-endif()
+set(MARROW_RELEASE_COMPILER_VERSION "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
+marrow_debian_package(${CMAKE_CXX_COMPILER} MARROW_RELEASE_COMPILER_VERSION)
 set(MARROW_RELEASE_QT_VERSION ${Qt${MARROW_QT_MAJOR_VERSION}Core_VERSION})
 set(MARROW_RELEASE_DLLS "")
 foreach(library Marrow Basalt Spindle)
@@ -31,9 +37,28 @@ foreach(dll IN LISTS MARROW_WINDOWS_RUNTIME_DLLS)
     list(APPEND MARROW_RELEASE_RUNTIME ${name})
 endforeach()
 list(JOIN MARROW_RELEASE_RUNTIME ", " MARROW_RELEASE_RUNTIME)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/ReleaseReadme.txt.in ${PROJECT_BINARY_DIR}/release/README.txt @ONLY)
+set(_marrow_readme ReleaseReadme.txt.in)
+if(MSVC)
+    set(_marrow_readme ReleaseReadmeMsvc.txt.in)
+    if(CMAKE_HOST_WIN32)
+        set(MARROW_RELEASE_BUILT_WITH "Visual C++ ${CMAKE_CXX_COMPILER_VERSION} (${MARROW_RELEASE_COMPILER})")
+    else()
+        # Wine's headers are those of the Wine that ran the tests (cmake/msvc/BuildSysroot.sh).
+        set(_marrow_wine "Wine")
+        marrow_debian_package(/usr/lib/i386-linux-gnu/wine/i386-windows/ucrtbase.dll _marrow_wine)
+        set(MARROW_RELEASE_BUILT_WITH "clang-cl 14 (${MARROW_RELEASE_COMPILER_VERSION}) and lld-link
+over Microsoft's STL 17.4 (tag vs-2022-17.4) and the C runtime and Windows headers of Wine
+(${_marrow_wine}), patched for the MSVC ABI; tested under Wine")
+    endif()
+endif()
+configure_file(${CMAKE_CURRENT_LIST_DIR}/${_marrow_readme} ${PROJECT_BINARY_DIR}/release/README.txt @ONLY)
 
 install(FILES ${PROJECT_BINARY_DIR}/release/README.txt DESTINATION . COMPONENT Release EXCLUDE_FROM_ALL)
 if(CMAKE_TOOLCHAIN_FILE)
     install(FILES ${CMAKE_TOOLCHAIN_FILE} DESTINATION . COMPONENT Release EXCLUDE_FROM_ALL)
+    # Off Windows, the MSVC ABI's toolchain file adds the compiler runtime's headers beside it.
+    if(MSVC)
+        install(DIRECTORY ${CMAKE_CURRENT_LIST_DIR}/msvc/include DESTINATION msvc
+            COMPONENT Release EXCLUDE_FROM_ALL)
+    endif()
 endif()

@@ -34,6 +34,11 @@ function(marrow_target_defaults target)
         if(MARROW_WERROR)
             target_compile_options(${target} PRIVATE /WX)
         endif()
+        if(MARROW_X86_32)
+            # Visual C++ computes doubles with SSE2 by default; clang-cl 14 for 32-bit x86 uses
+            # the x87 (FLT_EVAL_METHOD 2) unless told.
+            target_compile_options(${target} PRIVATE /arch:SSE2)
+        endif()
     elseif(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
         if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")

@@ -3,14 +3,20 @@
 
 # Checks a Windows release archive as a team receives it: unpacked into an empty folder, it
 # holds what its README.txt lists; a client is built from it and the Windows Qt alone, with
-# find_package(Marrow) through the archive's toolchain file and with a plain compile line,
-# and each runs under Wine with only the archive's bin/ and Qt's bin/ to find DLLs in, so that
-# a missing runtime DLL fails. The debug archive holds the libraries' debug files.
+# find_package(Marrow) through the archive's toolchain file and, in the MinGW ABI, with a
+# plain compile line, and each runs under Wine with only the archive's bin/ and Qt's bin/ to
+# find DLLs in (and Wine's own system folder, which holds Microsoft's runtime DLLs), so that a
+# missing DLL fails. The debug archive holds the libraries' debug files.
 # Usage: cmake -DARCHIVE=... -DDEBUG_ARCHIVE=... -DQT_PREFIX=... -DWORK_DIR=... -DSOURCE_DIR=...
-#              -DCXX=... -DOBJDUMP=... -P CheckRelease.cmake
+#              -DCXX=... -DOBJDUMP=... [-DABI=mingw|msvc] -P CheckRelease.cmake
+# OBJDUMP is objdump in the MinGW ABI, llvm-readobj in the MSVC ABI; for the latter the
+# environment names MARROW_MSVC_STL and MARROW_MSVC_SYSROOT for the toolchain file.
 include(${CMAKE_CURRENT_LIST_DIR}/../package/ClientSteps.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 unset(ENV{CMAKE_PREFIX_PATH})
+if(NOT ABI)
+    set(ABI mingw)
+endif()
 
 # marrow_unpack(ARCHIVE DIR VAR): unpacks ARCHIVE into the empty DIR; VAR is its one folder.
 function(marrow_unpack archive dir var)
@@ -33,25 +39,55 @@ function(marrow_expect dir)
     endforeach()
 endfunction()
 
+# marrow_refuse(DIR WHAT GLOB...): nothing in DIR matches a GLOB.
+function(marrow_refuse dir what)
+    list(TRANSFORM ARGN PREPEND ${dir}/ OUTPUT_VARIABLE globs)
+    file(GLOB_RECURSE found ${globs})
+    if(found)
+        message(FATAL_ERROR "the release holds ${what}: ${found}")
+    endif()
+endfunction()
+
 marrow_unpack(${ARCHIVE} ${WORK_DIR}/unpacked sdk)
-set(dlls Marrow.31.dll Basalt.31.dll Spindle.31.dll)
-set(runtime libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+set(libraries Marrow Basalt Spindle)
+list(TRANSFORM libraries APPEND .31.dll OUTPUT_VARIABLE dlls)
 list(TRANSFORM dlls PREPEND bin/ OUTPUT_VARIABLE bin_dlls)
+if(ABI STREQUAL msvc)
+    # Microsoft's runtime is its redistributable's, not the archive's.
+    set(runtime "")
+    list(TRANSFORM libraries APPEND .31.lib OUTPUT_VARIABLE import_libraries)
+    set(toolchain toolchain-msvc.cmake)
+    set(debug_suffix .pdb)
+    marrow_refuse(${sdk} "Microsoft's runtime" "*140*.dll" ucrtbase.dll "api-ms-win-*.dll")
+    marrow_expect(${sdk} msvc/include/vcruntime.h)
+else()
+    set(runtime libstdc++-6.dll libgcc_s_dw2-1.dll libwinpthread-1.dll)
+    list(TRANSFORM libraries PREPEND lib OUTPUT_VARIABLE import_libraries)
+    list(TRANSFORM import_libraries APPEND .31.dll.a)
+    set(toolchain toolchain-mingw32.cmake)
+    set(debug_suffix .dll.debug)
+endif()
 list(TRANSFORM runtime PREPEND bin/ OUTPUT_VARIABLE bin_runtime)
-marrow_expect(${sdk} ${bin_dlls} ${bin_runtime} lib/libMarrow.31.dll.a lib/libBasalt.31.dll.a
-    lib/libSpindle.31.dll.a lib/cmake/Marrow/MarrowConfig.cmake
+list(TRANSFORM import_libraries PREPEND lib/)
+marrow_expect(${sdk} ${bin_dlls} ${bin_runtime} ${import_libraries}
+    lib/cmake/Marrow/MarrowConfig.cmake
     lib/cmake/Marrow/MarrowQt6Targets.cmake include/Marrow/I18n.h include/Spindle/sigslot.h
     include/Basalt/URI.h share/doc/Marrow/html/index.html share/doc/Marrow/Marrow.qch
-    toolchain-mingw32.cmake README.txt)
-file(GLOB_RECURSE debug_files ${sdk}/*.debug)
-if(debug_files)
-    message(FATAL_ERROR "the release holds debug files: ${debug_files}")
-endif()
+    ${toolchain} README.txt)
+marrow_refuse(${sdk} "debug files" "*.debug" "*.pdb")
 # Stripped, and naming the debug file beside it.
 foreach(dll IN LISTS dlls)
-    marrow_step("sections of ${dll}" ${OBJDUMP} -h ${sdk}/bin/${dll})
-    if(marrow_step_output MATCHES "\\.debug_info" OR NOT marrow_step_output MATCHES "\\.gnu_debuglink")
-        message(FATAL_ERROR "${dll} is not stripped with a .gnu_debuglink:\n${marrow_step_output}")
+    if(ABI STREQUAL msvc)
+        string(REPLACE .dll .pdb pdb ${dll})
+        marrow_step("debug directory of ${dll}" ${OBJDUMP} --coff-debug-directory ${sdk}/bin/${dll})
+        if(NOT marrow_step_output MATCHES "PDBFileName: [^\n]*[/\\]${pdb}\n")
+            message(FATAL_ERROR "${dll} does not name ${pdb}:\n${marrow_step_output}")
+        endif()
+    else()
+        marrow_step("sections of ${dll}" ${OBJDUMP} -h ${sdk}/bin/${dll})
+        if(marrow_step_output MATCHES "\\.debug_info" OR NOT marrow_step_output MATCHES "\\.gnu_debuglink")
+            message(FATAL_ERROR "${dll} is not stripped with a .gnu_debuglink:\n${marrow_step_output}")
+        endif()
     endif()
 endforeach()
 
@@ -61,8 +97,9 @@ get_filename_component(debug_name ${debug} NAME)
 if(NOT sdk_name STREQUAL debug_name)
     message(FATAL_ERROR "the debug archive's folder ${debug_name} is not the release's ${sdk_name}")
 endif()
-list(TRANSFORM bin_dlls APPEND .debug OUTPUT_VARIABLE debug_dlls)
-marrow_expect(${debug} ${debug_dlls})
+list(TRANSFORM libraries PREPEND bin/ OUTPUT_VARIABLE debug_files)
+list(TRANSFORM debug_files APPEND .31${debug_suffix})
+marrow_expect(${debug} ${debug_files})
 
 # Wine finds DLLs beside the program, in its own system folder and in WINEPATH: the
 # archive's bin/ and Qt's.
@@ -84,12 +121,21 @@ function(marrow_run_client description program)
 endfunction()
 
 set(client ${SOURCE_DIR}/tests/release/client)
+set(client_flags "")
+if(ABI STREQUAL msvc)
+    # Built as the archive was: Release, the runtime /MD.
+    set(client_flags -DCMAKE_BUILD_TYPE=Release)
+endif()
 marrow_step("configure the client with find_package(Marrow)" ${CMAKE_COMMAND} -S ${client}
-    -B ${WORK_DIR}/client -G Ninja -DCMAKE_TOOLCHAIN_FILE=${sdk}/toolchain-mingw32.cmake
+    -B ${WORK_DIR}/client -G Ninja -DCMAKE_TOOLCHAIN_FILE=${sdk}/${toolchain} ${client_flags}
     "-DCMAKE_PREFIX_PATH=${sdk}\;${QT_PREFIX}")
 marrow_step("build the client" ${CMAKE_COMMAND} --build ${WORK_DIR}/client)
 marrow_run_client("the client" ${WORK_DIR}/client/release_client.exe)
 
+# clang-cl's compile line off Windows names the whole sysroot: the CMake client stands for it.
+if(ABI STREQUAL msvc)
+    return()
+endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/plain)
 marrow_step("build the client with a plain compile line" ${CXX} -std=c++17
     ${client}/main.cpp -I${sdk}/include -I${QT_PREFIX}/include -I${QT_PREFIX}/include/QtCore
