@@ -66,13 +66,15 @@ constexpr bool isOneOf(char16_t c, const std::array<char16_t, 2> &symbols)
     return c != 0 && (c == symbols[0] || c == symbols[1]);
 }
 
-// The value of a digit of the notation, else -1.
+// The value of a digit of the notation, else -1. Each digit set is one unsigned comparison.
 constexpr int digitOf(char16_t c, const Notation &notation)
 {
-    if (notation.asciiDigits && c >= u'0' && c <= u'9')
-        return c - u'0';
-    if (notation.zero != 0 && c >= notation.zero && c <= notation.zero + 9)
-        return c - notation.zero;
+    const unsigned ascii = unsigned(c) - u'0';
+    if (notation.asciiDigits && ascii < 10u)
+        return int(ascii);
+    const unsigned own = unsigned(c) - notation.zero;
+    if (notation.zero != 0 && own < 10u)
+        return int(own);
     return -1;
 }
 
