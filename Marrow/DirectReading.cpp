@@ -22,41 +22,43 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
     }
     if (end - it > 2 * limits.maxDigits)
         return false; // more digits than that, whatever the separators
-    // A run of digits at a time; the count of digits follows from the separators at the end.
-    const QChar *const start = it;
-    const QChar *run = it; // the digits since the start or the last group separator
     quint64 magnitude = 0;
-    int separators = 0;
+    int digits = 0;
+    int inGroup = 0; // digits since the start or the last group separator
+    bool grouped = false;
     int digit = 0;
-    for (;;) {
-        while (it != end && (digit = digitOf(it->unicode(), notation)) >= 0) {
+    for (; it != end; ++it) {
+        const char16_t c = it->unicode();
+        digit = digitOf(c, notation);
+        if (digit >= 0) {
             magnitude = magnitude * 10 + quint64(digit);
-            ++it;
+            ++digits;
+            ++inGroup;
+            continue;
         }
-        const int inGroup = int(it - run);
-        if (it == end || notation.group == 0 || it->unicode() != notation.group) {
-            if (!notation.grouping.takesLast(inGroup, separators > 0))
-                return false;
+        if (c == 0 || c != notation.group)
             break;
-        }
-        if (!notation.grouping.takesBefore(inGroup, separators == 0))
+        if (!notation.grouping.takesBefore(inGroup, !grouped))
             return false;
-        ++separators;
-        run = ++it;
+        grouped = true;
+        inGroup = 0;
     }
+    if (!notation.grouping.takesLast(inGroup, grouped))
+        return false;
     reading->decimals = 0;
     if (it != end && limits.decimal && notation.decimal != 0 && it->unicode() == notation.decimal) {
-        ++separators; // the decimal point, not a digit either
-        const QChar *const fraction = ++it;
-        while (it != end && (digit = digitOf(it->unicode(), notation)) >= 0) {
+        for (++it; it != end; ++it) {
+            digit = digitOf(it->unicode(), notation);
+            if (digit < 0)
+                return false;
             magnitude = magnitude * 10 + quint64(digit);
-            ++it;
+            ++digits;
+            ++reading->decimals;
         }
-        reading->decimals = int(it - fraction);
-        if (it != end || reading->decimals == 0 || (notation.rejectTrailingZeros && digit == 0))
+        if (reading->decimals == 0 || (notation.rejectTrailingZeros && digit == 0))
             return false;
     }
     reading->magnitude = magnitude;
-    return it == end && (end - start) - separators <= limits.maxDigits;
+    return it == end && digits <= limits.maxDigits;
 }
 } // namespace Marrow::Numbers

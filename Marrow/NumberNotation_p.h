@@ -86,15 +86,13 @@ constexpr ScanSymbols scanSymbolsOf(const Notation &notation)
     return { { beyondAscii(notation.group), beyondAscii(notation.decimal) }, notation.zero };
 }
 
-// The value of a digit of the notation, else -1. Each digit set is one unsigned comparison.
+// The value of a digit of the notation, else -1.
 constexpr int digitOf(char16_t c, const Notation &notation)
 {
-    const unsigned ascii = unsigned(c) - u'0';
-    if (notation.asciiDigits && ascii < 10u)
-        return int(ascii);
-    const unsigned own = unsigned(c) - notation.zero;
-    if (notation.zero != 0 && own < 10u)
-        return int(own);
+    if (notation.asciiDigits && c >= u'0' && c <= u'9')
+        return c - u'0';
+    if (notation.zero != 0 && c >= notation.zero && c <= notation.zero + 9)
+        return c - notation.zero;
     return -1;
 }
 
