@@ -79,8 +79,8 @@ struct KnownLocale
     // Two copies of the scan: an ASCII notation's keeps the scan of the free functions.
     Q_ALWAYS_INLINE Scan scan(const QString &text, int maxDigits, AsciiText *ascii) const
     {
-        return known.beyondAscii.any() ? scanAscii(text, maxDigits, ascii, known.beyondAscii)
-                                       : scanAscii(text, maxDigits, ascii);
+        return known.beyondAscii.any ? scanAscii(text, maxDigits, ascii, known.beyondAscii)
+                                     : scanAscii(text, maxDigits, ascii);
     }
     const QLocale &locale() const { return known.locale; }
     template<typename T>

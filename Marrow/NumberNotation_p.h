@@ -74,8 +74,7 @@ struct ScanSymbols
 {
     std::array<char16_t, 2> separators{};
     char16_t zero = 0;
-
-    constexpr bool any() const { return separators[0] != 0 || separators[1] != 0 || zero != 0; }
+    bool any = false; // one of them is given: tested alone before the scan of an ASCII text
 };
 
 constexpr ScanSymbols scanSymbolsOf(const Notation &notation)
@@ -83,7 +82,10 @@ constexpr ScanSymbols scanSymbolsOf(const Notation &notation)
     if (!notation.asciiDigits)
         return {};
     const auto beyondAscii = [](char16_t c) { return c >= 0x80 ? c : char16_t(0); };
-    return { { beyondAscii(notation.group), beyondAscii(notation.decimal) }, notation.zero };
+    ScanSymbols symbols{ { beyondAscii(notation.group), beyondAscii(notation.decimal) },
+                         notation.zero };
+    symbols.any = symbols.separators[0] != 0 || symbols.separators[1] != 0 || symbols.zero != 0;
+    return symbols;
 }
 
 // The value of a digit of the notation, else -1.

@@ -115,7 +115,7 @@ void tst_NumberReading::readersAgree()
     QFETCH(bool, beyondAscii);
     const Notation notation = system ? kPlainAscii : notationOf(locale);
     const ScanSymbols beyond = scanSymbolsOf(notation);
-    QCOMPARE(beyond.any(), beyondAscii);
+    QCOMPARE(beyond.any, beyondAscii);
     QString alphabet = ascii;
     for (const char16_t separator : beyond.separators) {
         if (separator != 0)
