@@ -67,7 +67,8 @@ template<typename T> T realOf(const Reading &reading)
     return T(reading.negative ? -real : real);
 }
 
-// A text of ASCII characters as the direct reading sees it before it knows the locale: an
+// A text of ASCII characters (and of a notation's ScanSymbols, where the scan is given them) as
+// the direct reading sees it before it knows the locale, or without its full notation: an
 // optional sign, then digits with separators between them, where every separator but the last
 // is like the first, and follows a group of kGroupsOfThree after the first.
 struct AsciiText
@@ -84,15 +85,16 @@ struct AsciiText
 enum class Scan {
     Left, // the text goes to QLocale
     Ascii, // an AsciiText, read with the notation by readAscii
-    Other, // a character beyond ASCII, which only readNotation tells
+    Other, // a character beyond ASCII (and the symbols given), which only readNotation tells
 };
 
 // One pass over the text, without the locale, so that a text left to QLocale costs about what
 // QLocale does: the pass is inlined ahead of everything else, and what follows it is out of
 // line. Left for an empty text, an ASCII character that no notation takes (a sign only first),
 // more than maxDigits digits, or separators that fit no grouping of kGroupsOfThree followed by
-// an optional decimal point.
-Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii)
+// an optional decimal point. The symbols beyond ASCII given count as separators and digits.
+Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii,
+                               ScanSymbols beyond = {})
 {
     // Every group after the first has one size, whichever separator ends it.
     static_assert(kGroupsOfThree.least == kGroupsOfThree.higher);
@@ -116,17 +118,21 @@ Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *as
     qsizetype firstRun = 0;
     for (;;) {
         unsigned digit = 0;
-        while (it != end && (digit = unsigned(it->unicode()) - u'0') < 10u) {
+        while (
+            it != end
+            && ((digit = unsigned(it->unicode()) - u'0') < 10u
+                || (beyond.zero != 0 && (digit = unsigned(it->unicode()) - beyond.zero) < 10u))) {
             magnitude = magnitude * 10 + digit;
             ++it;
         }
         if (it == end)
             break;
         const char16_t c = it->unicode();
-        if (c >= 0x80)
+        const bool separator = c < 0x80 ? isAsciiSeparator(c) : isOneOf(c, beyond.separators);
+        if (c >= 0x80 && !separator)
             return Scan::Other;
         const qsizetype run = it - runStart;
-        if (!isAsciiSeparator(c) || run == 0)
+        if (!separator || run == 0)
             return Scan::Left;
         if (separators == 0) {
             first = c;

@@ -58,6 +58,10 @@ Q_NEVER_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiTex
 // Where the free functions read: the default locale at the call, built after the scan.
 struct DefaultLocale
 {
+    static Scan scan(const QString &text, int maxDigits, AsciiText *ascii)
+    {
+        return scanAscii(text, maxDigits, ascii);
+    }
     static QLocale locale() { return QLocale(); }
     template<typename T>
     static bool read(const QString &text, Scan scan, const AsciiText &ascii, const QLocale &locale,
@@ -72,6 +76,12 @@ struct DefaultLocale
 struct KnownLocale
 {
     const LocaleNotation &known;
+    // Two copies of the scan: an ASCII notation's keeps the scan of the free functions.
+    Q_ALWAYS_INLINE Scan scan(const QString &text, int maxDigits, AsciiText *ascii) const
+    {
+        return known.beyondAscii.any ? scanAscii(text, maxDigits, ascii, known.beyondAscii)
+                                     : scanAscii(text, maxDigits, ascii);
+    }
     const QLocale &locale() const { return known.locale; }
     template<typename T>
     bool read(const QString &text, Scan scan, const AsciiText &ascii, const QLocale &,
@@ -100,7 +110,7 @@ Q_ALWAYS_INLINE T readNumber(const QString &text, bool *ok, int base, const Wher
         }
     }
     AsciiText ascii{};
-    const Scan scan = scanAscii(text, kScannedDigits<T>, &ascii);
+    const Scan scan = where.scan(text, kScannedDigits<T>, &ascii);
     const auto &locale = where.locale();
     T value;
     if (scan != Scan::Left && where.read(text, scan, ascii, locale, &value)) {

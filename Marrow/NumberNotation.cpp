@@ -167,7 +167,7 @@ bool followsSystem(const QLocale &locale)
 
 LocaleNotation::LocaleNotation(const QLocale &locale)
     : locale(locale), system(followsSystem(locale)),
-      notation(system ? Notation() : notationOf(locale))
+      notation(system ? Notation() : notationOf(locale)), beyondAscii(scanSymbolsOf(notation))
 { }
 
 bool systemAgrees(const QLocale &locale, const QString &text)

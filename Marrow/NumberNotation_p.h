@@ -66,6 +66,28 @@ constexpr bool isOneOf(char16_t c, const std::array<char16_t, 2> &symbols)
     return c != 0 && (c == symbols[0] || c == symbols[1]);
 }
 
+// The symbols beyond ASCII that a scan of a notation's texts takes, so that such a text is read
+// in the scan's one pass too: the group separator and decimal point as separators, the own
+// digits beside the ASCII ones (only where those are taken, so that a mix reads). None for a
+// scan without the locale.
+struct ScanSymbols
+{
+    std::array<char16_t, 2> separators{};
+    char16_t zero = 0;
+    bool any = false; // one of them is given: tested alone before the scan of an ASCII text
+};
+
+constexpr ScanSymbols scanSymbolsOf(const Notation &notation)
+{
+    if (!notation.asciiDigits)
+        return {};
+    const auto beyondAscii = [](char16_t c) { return c >= 0x80 ? c : char16_t(0); };
+    ScanSymbols symbols{ { beyondAscii(notation.group), beyondAscii(notation.decimal) },
+                         notation.zero };
+    symbols.any = symbols.separators[0] != 0 || symbols.separators[1] != 0 || symbols.zero != 0;
+    return symbols;
+}
+
 // The value of a digit of the notation, else -1.
 constexpr int digitOf(char16_t c, const Notation &notation)
 {
@@ -116,6 +138,7 @@ struct LocaleNotation
     QLocale locale;
     bool system = false; // the system locale: kPlainAscii, checked at each call
     Notation notation;
+    ScanSymbols beyondAscii; // of the notation
 };
 
 } // namespace Marrow::Numbers

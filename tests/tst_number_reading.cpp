@@ -77,46 +77,67 @@ private slots:
     void threadKeepsTheNotation();
 };
 
+// The ASCII letters of the texts: digits, separators and signs.
+const QString kLetters = QStringLiteral("0159,.'-+");
+
 void tst_NumberReading::readersAgree_data()
 {
     QTest::addColumn<QLocale>("locale");
     QTest::addColumn<bool>("system");
+    QTest::addColumn<QString>("ascii"); // the ASCII letters of the texts
+    QTest::addColumn<bool>("beyondAscii"); // whether the scan takes symbols beyond ASCII too
     const QLocale::NumberOptions none;
-    QTest::newRow("en_US") << withOptions("en_US", none) << false;
-    QTest::newRow("de_DE") << withOptions("de_DE", none) << false;
-    QTest::newRow("de_CH") << withOptions("de_CH", none) << false;
-    QTest::newRow("fr_FR") << withOptions("fr_FR", none) << false;
+    QTest::newRow("en_US") << withOptions("en_US", none) << false << kLetters << false;
+    QTest::newRow("de_DE") << withOptions("de_DE", none) << false << kLetters << false;
+    QTest::newRow("de_CH") << withOptions("de_CH", none) << false << kLetters << true;
+    QTest::newRow("fr_FR") << withOptions("fr_FR", none) << false << kLetters << true;
     QTest::newRow("en_US RejectTrailingZeroesAfterDot")
-        << withOptions("en_US", QLocale::RejectTrailingZeroesAfterDot) << false;
+        << withOptions("en_US", QLocale::RejectTrailingZeroesAfterDot) << false << kLetters
+        << false;
     QTest::newRow("de_DE RejectGroupSeparator")
-        << withOptions("de_DE", QLocale::RejectGroupSeparator) << false;
-    QTest::newRow("system locale's notation") << QLocale::c() << true;
+        << withOptions("de_DE", QLocale::RejectGroupSeparator) << false << kLetters << false;
+    QTest::newRow("system locale's notation") << QLocale::c() << true << kLetters << false;
+    // Their own digits and separators beside ASCII ones, fewer ASCII letters.
+    QTest::newRow("ar_EG") << withOptions("ar_EG", none) << false << QStringLiteral("05,.-")
+                           << true;
 }
 
 // readAscii, on what the scan gathered, and readNotation, on the text, take the same texts with
 // the same reading: every text of up to six characters over digits, separators and signs, in
 // several notations, with the digit limits of integers and reals and two that six characters
-// reach. The scan leaves only texts that readNotation does not take either.
+// reach. The scan is given the notation's symbols beyond ASCII, as a reader's is, and the texts
+// hold them too. The scan leaves only texts that readNotation does not take either.
 void tst_NumberReading::readersAgree()
 {
     QFETCH(QLocale, locale);
     QFETCH(bool, system);
+    QFETCH(QString, ascii);
+    QFETCH(bool, beyondAscii);
     const Notation notation = system ? kPlainAscii : notationOf(locale);
+    const ScanSymbols beyond = scanSymbolsOf(notation);
+    QCOMPARE(beyond.any, beyondAscii);
+    QString alphabet = ascii;
+    for (const char16_t separator : beyond.separators) {
+        if (separator != 0)
+            alphabet += QChar(separator);
+    }
+    if (beyond.zero != 0)
+        alphabet += QString(QChar(beyond.zero)) + QChar(char16_t(beyond.zero + 9));
     QVERIFY2(notation.asciiDigits, qPrintable(describe(notation)));
     if (!system)
         QVERIFY2(notation.decimal != 0, qPrintable(describe(notation)));
-    const QStringList texts = everyText(QStringLiteral("0159,.'-+"), 6);
+    const QStringList texts = everyText(alphabet, 6);
     int compared = 0;
     for (const Limits limits :
          { kIntegerLimits, Limits{ kRealDigits, true }, Limits{ 3, true }, Limits{ 4, false } }) {
         for (const QString &text : texts) {
-            AsciiText ascii{};
-            const Scan scan = scanAscii(text, limits.maxDigits, &ascii);
+            AsciiText scanned{};
+            const Scan scan = scanAscii(text, limits.maxDigits, &scanned, beyond);
             Reading byNotation;
             const bool notationTakes = readNotation(text, notation, limits, &byNotation);
             Reading byAscii;
             const bool asciiTakes
-                = scan == Scan::Ascii && readAscii(ascii, notation, limits, &byAscii);
+                = scan == Scan::Ascii && readAscii(scanned, notation, limits, &byAscii);
             const bool agree = scan != Scan::Other && asciiTakes == notationTakes
                 && (!asciiTakes
                     || (byAscii.negative == byNotation.negative
