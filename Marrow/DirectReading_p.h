@@ -88,6 +88,29 @@ enum class Scan {
     Other, // a character beyond ASCII (and the symbols given), which only readNotation tells
 };
 
+// After a group separator: the groups of three digits from one zero that follow, each ended by
+// the same separator or the last by the end of the text, a group at a time (one test of its
+// digits, not a loop per digit). Three digits ended by anything else are read too, and the scan
+// goes on from the character after them, as if it had read them one at a time.
+Q_ALWAYS_INLINE void readGroupsOfThree(const QChar *&it, const QChar *end, char16_t separator,
+                                       char16_t zero, quint64 *magnitude, int *separators,
+                                       const QChar **runStart)
+{
+    static_assert(kGroupsOfThree.higher == 3 && kGroupsOfThree.least == 3);
+    const auto digitAt = [&it, zero](int i) { return unsigned(it[i].unicode()) - zero; };
+    while (end - it >= 3) {
+        const unsigned d0 = digitAt(0), d1 = digitAt(1), d2 = digitAt(2);
+        if (!((d0 < 10u) & (d1 < 10u) & (d2 < 10u)))
+            return;
+        *magnitude = *magnitude * 1000 + (d0 * 100 + d1 * 10 + d2);
+        it += 3;
+        if (it == end || it->unicode() != separator)
+            return;
+        ++*separators;
+        *runStart = ++it;
+    }
+}
+
 // One pass over the text, without the locale, so that a text left to QLocale costs about what
 // QLocale does: the pass is inlined ahead of everything else, and what follows it is out of
 // line. Left for an empty text, an ASCII character that no notation takes (a sign only first),
@@ -144,6 +167,12 @@ Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *as
         last = c;
         ++separators;
         runStart = ++it;
+        if (c == first && kGroupsOfThree.takesBefore(int(firstRun), true)) {
+            const char16_t zero = beyond.zero != 0 && it != end && it->unicode() >= beyond.zero
+                ? beyond.zero
+                : u'0';
+            readGroupsOfThree(it, end, c, zero, &magnitude, &separators, &runStart);
+        }
     }
     const qsizetype lastRun = end - runStart;
     if (lastRun == 0 || (end - start) - separators > maxDigits)

@@ -152,7 +152,8 @@ int usableCpus()
 }
 
 // Many threads reading "1.234.567" in de_DE at once, each its own loop: with one reader shared
-// by all, with the free functions, with QLocale() built at each call as they must. Each is run
+// by all or one per thread, with the free functions, with QLocale() built at each call as they
+// must, and std::from_chars on the digits for the machine's own scaling. Each is run
 // with 1 and 8 threads; the throughput ratio is 8 times the time of one thread's iteration over
 // that of eight. Skipped where the process has fewer than 8 CPUs.
 constexpr int kThreads = 8;
@@ -204,6 +205,23 @@ const bool kRegistered = [] {
     registerThreads("Free", [](benchmark::State &state) {
         readInThreads(state,
                       [](const QString &text, bool *ok) { return Marrow::I18nToInt(text, ok); });
+    });
+    // What the machine itself gives: std::from_chars on the same digits shares nothing at all.
+    registerThreads("FromChars", [](benchmark::State &state) {
+        const char *digits = "1234567";
+        readInThreads(state, [&digits](const QString &, bool *ok) {
+            benchmark::DoNotOptimize(digits);
+            int value = 0;
+            const auto result = std::from_chars(digits, digits + 7, value);
+            *ok = result.ec == std::errc();
+            return value;
+        });
+    });
+    // A reader of each thread's own, beside the shared one.
+    registerThreads("OwnReader", [](benchmark::State &state) {
+        const Marrow::NumberReader reader(QLocale(QStringLiteral("de_DE")));
+        readInThreads(state,
+                      [&reader](const QString &text, bool *ok) { return reader.toInt(text, ok); });
     });
     registerThreads("QLocale", [](benchmark::State &state) {
         readInThreads(state,
