@@ -36,6 +36,12 @@ inline constexpr int kRealDigits = 15;
 inline constexpr std::array<double, kRealDigits + 1> kPowersOfTen
     = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
 inline constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
+// A 32-bit target adds 64-bit numbers in several steps: there runs of digits that always fit 32
+// bits are accumulated in 32, and shifted into the magnitude by a power of ten.
+inline constexpr bool kNarrowTarget = sizeof(void *) < sizeof(quint64);
+inline constexpr int kSmallDigits = std::numeric_limits<quint32>::digits10;
+inline constexpr std::array<quint64, kSmallDigits + 1> kPowersOfTen64
+    = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
 
 // What one reading takes: at most maxDigits digits in all, and a decimal point or none.
 struct Limits
@@ -141,10 +147,23 @@ Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *as
     qsizetype firstRun = 0;
     for (;;) {
         unsigned digit = 0;
-        while (
-            it != end
-            && ((digit = unsigned(it->unicode()) - u'0') < 10u
-                || (beyond.zero != 0 && (digit = unsigned(it->unicode()) - beyond.zero) < 10u))) {
+        const auto isDigit = [&digit, beyond](QChar c) {
+            return (digit = unsigned(c.unicode()) - u'0') < 10u
+                || (beyond.zero != 0 && (digit = unsigned(c.unicode()) - beyond.zero) < 10u);
+        };
+        if constexpr (kNarrowTarget) {
+            // The first nine digits of a run in 32 bits, in one step each, then the rest of a
+            // longer one.
+            const QChar *const small = end - it > kSmallDigits ? it + kSmallDigits : end;
+            const QChar *const from = it;
+            quint32 value = 0;
+            while (it != small && isDigit(*it)) {
+                value = value * 10 + digit;
+                ++it;
+            }
+            magnitude = magnitude * kPowersOfTen64[std::size_t(it - from)] + value;
+        }
+        while (it != end && isDigit(*it)) {
             magnitude = magnitude * 10 + digit;
             ++it;
         }
