@@ -36,12 +36,10 @@ inline constexpr int kRealDigits = 15;
 inline constexpr std::array<double, kRealDigits + 1> kPowersOfTen
     = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
 inline constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
-// A 32-bit target adds 64-bit numbers in several steps: there runs of digits that always fit 32
-// bits are accumulated in 32, and shifted into the magnitude by a power of ten.
+// A 32-bit target adds 64-bit numbers in several steps, and a text of nine characters at most
+// has digits that always fit 32 bits.
 inline constexpr bool kNarrowTarget = sizeof(void *) < sizeof(quint64);
 inline constexpr int kSmallDigits = std::numeric_limits<quint32>::digits10;
-inline constexpr std::array<quint64, kSmallDigits + 1> kPowersOfTen64
-    = { 1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000 };
 
 // What one reading takes: at most maxDigits digits in all, and a decimal point or none.
 struct Limits
@@ -98,8 +96,9 @@ enum class Scan {
 // the same separator or the last by the end of the text, a group at a time (one test of its
 // digits, not a loop per digit). Three digits ended by anything else are read too, and the scan
 // goes on from the character after them, as if it had read them one at a time.
+template<typename Magnitude>
 Q_ALWAYS_INLINE void readGroupsOfThree(const QChar *&it, const QChar *end, char16_t separator,
-                                       char16_t zero, quint64 *magnitude, int *separators,
+                                       char16_t zero, Magnitude *magnitude, int *separators,
                                        const QChar **runStart)
 {
     static_assert(kGroupsOfThree.higher == 3 && kGroupsOfThree.least == 3);
@@ -122,8 +121,9 @@ Q_ALWAYS_INLINE void readGroupsOfThree(const QChar *&it, const QChar *end, char1
 // line. Left for an empty text, an ASCII character that no notation takes (a sign only first),
 // more than maxDigits digits, or separators that fit no grouping of kGroupsOfThree followed by
 // an optional decimal point. The symbols beyond ASCII given count as separators and digits.
-Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii,
-                               ScanSymbols beyond = {})
+template<typename Magnitude>
+Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *ascii,
+                                 ScanSymbols beyond)
 {
     // Every group after the first has one size, whichever separator ends it.
     static_assert(kGroupsOfThree.least == kGroupsOfThree.higher);
@@ -140,30 +140,17 @@ Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *as
         return Scan::Left; // more digits than that, whatever the separators
     const QChar *const start = it;
     const QChar *runStart = it; // the digits since the last separator
-    quint64 magnitude = 0;
+    Magnitude magnitude = 0;
     int separators = 0;
     char16_t first = 0;
     char16_t last = 0;
     qsizetype firstRun = 0;
     for (;;) {
         unsigned digit = 0;
-        const auto isDigit = [&digit, beyond](QChar c) {
-            return (digit = unsigned(c.unicode()) - u'0') < 10u
-                || (beyond.zero != 0 && (digit = unsigned(c.unicode()) - beyond.zero) < 10u);
-        };
-        if constexpr (kNarrowTarget) {
-            // The first nine digits of a run in 32 bits, in one step each, then the rest of a
-            // longer one.
-            const QChar *const small = end - it > kSmallDigits ? it + kSmallDigits : end;
-            const QChar *const from = it;
-            quint32 value = 0;
-            while (it != small && isDigit(*it)) {
-                value = value * 10 + digit;
-                ++it;
-            }
-            magnitude = magnitude * kPowersOfTen64[std::size_t(it - from)] + value;
-        }
-        while (it != end && isDigit(*it)) {
+        while (
+            it != end
+            && ((digit = unsigned(it->unicode()) - u'0') < 10u
+                || (beyond.zero != 0 && (digit = unsigned(it->unicode()) - beyond.zero) < 10u))) {
             magnitude = magnitude * 10 + digit;
             ++it;
         }
@@ -198,6 +185,18 @@ Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *as
         return Scan::Left;
     *ascii = { sign, first, last, separators, int(firstRun), int(lastRun), magnitude };
     return Scan::Ascii;
+}
+
+// The scan, in 32 bits where the text has no more characters than 32 bits always hold digits
+// and the target adds 64 bits in several steps.
+Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii,
+                               ScanSymbols beyond = {})
+{
+    if constexpr (kNarrowTarget) {
+        if (text.size() <= kSmallDigits)
+            return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
+    }
+    return scanAsciiIn<quint64>(text, maxDigits, ascii, beyond);
 }
 
 // The text exactly as [sign] digits [decimal point digits], the integer digits either plain or

@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: MIT
 
 // Number parsing against QLocale's own reading, per locale, and against std::from_chars on the
-// same digits: the free functions (under the default locale) and a NumberReader of the locale
-// (against a QLocale held the same way); then many threads reading at once.
+// same digits: the free functions (under the default locale, some beside the default QLocale
+// built alone, their floor) and a NumberReader of the locale (against a QLocale held the same
+// way); then many threads reading at once.
 #include <Marrow/I18n.h>
 
 #include <QtCore/QLocale>
@@ -26,12 +27,13 @@ struct Case
     const char *locale;
     const char16_t *text;
     const char *digits; // the same number for std::from_chars, the practical limit; or null
+    bool floor = false; // measured beside the default QLocale built alone
 };
 
 // Texts that every reading takes, whole numbers: plain and grouped in the locale's notation
 // (taken directly), then texts left to QLocale (rejected, Indian groups).
 constexpr std::array<Case, 7> kWholeCases{ {
-    { "Plain_en_US", "en_US", u"1234567", "1234567" },
+    { "Plain_en_US", "en_US", u"1234567", "1234567", true },
     { "Grouped_en_US", "en_US", u"1,234,567", "1234567" },
     { "Grouped_de_DE", "de_DE", u"1.234.567", "1234567" },
     { "Grouped_fr_FR", "fr_FR", u"1\u202f234\u202f567", "1234567" },
@@ -44,7 +46,7 @@ constexpr std::array<Case, 7> kWholeCases{ {
 // Decimal numbers, read as double: taken directly, then left to QLocale (an exponent, more
 // digits than a double holds exactly).
 constexpr std::array<Case, 7> kDecimalCases{ {
-    { "Decimal_en_US", "en_US", u"-12.75", "-12.75" },
+    { "Decimal_en_US", "en_US", u"-12.75", "-12.75", true },
     { "Decimal_de_DE", "de_DE", u"3,5", "3.5" },
     { "GroupedDecimal_de_DE", "de_DE", u"1.234,5", "1234.5" },
     { "GroupedDecimal_fr_FR", "fr_FR", u"1\u202f234,5", "1234.5" },
@@ -125,11 +127,25 @@ template<typename T, typename Reader> void parseWith(benchmark::State &state, co
     }
 }
 
+// The floor of every reading in the default locale: the default QLocale that each call builds,
+// and nothing else (its constructor takes Qt's process-wide lock and moves a shared count).
+void buildDefaultLocale(benchmark::State &state, const Case &c)
+{
+    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+    for (auto _ : state) {
+        const QLocale locale;
+        benchmark::DoNotOptimize(&locale);
+    }
+    QLocale::setDefault(QLocale::c());
+}
+
 template<typename T> void registerCase(const char *function, const Case &c)
 {
     const std::string pair = std::string(function) + c.name;
     benchmark::RegisterBenchmark((pair + ":Marrow").c_str(), parse<T, readMarrow<T>>, c);
     benchmark::RegisterBenchmark((pair + ":QLocale").c_str(), parse<T, readQLocale<T>>, c);
+    if (c.floor)
+        benchmark::RegisterBenchmark((pair + ":DefaultLocale").c_str(), buildDefaultLocale, c);
     const std::string reader = "Reader" + pair;
     benchmark::RegisterBenchmark((reader + ":Marrow").c_str(), parseWith<T, Marrow::NumberReader>,
                                  c);
