@@ -9,9 +9,11 @@ Marrow, Spindle or Basalt) is divided by every other variant of the same pair, u
 median of the repetitions of one run, so each ratio compares figures measured side by side.
 Each argument is LABEL=RESULTS.json ("Qt 6=build/bench/results.json") or a file alone; the
 goal column holds the ratio each pair is meant to stay within on each platform, and the rows
-over their goals are listed after the table. Benchmarks run on several threads ("/threads:N",
-real time per iteration of all threads) get a second table per run: the throughput of N
-threads over that of one.
+over their goals are listed after the table, with the floor of the free functions' readings
+where it was measured (a "DefaultLocale" variant: the default QLocale built alone), and a
+table of those floors. Benchmarks run on several threads ("/threads:N", real time per
+iteration of all threads) get a further table per run: the throughput of N threads over that
+of one.
 """
 import json
 import re
@@ -41,7 +43,8 @@ GOALS = [
     # On Qt 5, 5 % of its 60 ns is less than any look at the text costs.
     (r"To\w*(Rejected|Indian|Exponent|LongDecimal)_\w+", r"QLocale", {"Qt 5": 1.15, "*": 1.05}),
     (r"To\w*(Grouped|Decimal|GroupedDecimal)_\w+", r"QLocale", READ_DIRECTLY),
-    # A reader against std::from_chars on the same digits.
+    # A reader against std::from_chars on the same digits, for the texts it reads itself.
+    (r"ReaderTo\w*(Rejected|Indian|Exponent|LongDecimal)_\w+", r"FromChars", {}),
     (r"ReaderTo\w*(Plain|Grouped|Decimal|GroupedDecimal)_\w+", r"FromChars", {"*": 2.0}),
 ]
 
@@ -121,6 +124,7 @@ def main(arguments):
         goal = goal_for(goals_of(pair, baseline), label)
         return goal is None or ns_ratio is None or round(ns_ratio[1], 2) <= goal
 
+    pairs_of = {label: pairs for label, _, pairs in runs}
     missed = []
     for (pair, subject, baseline), figures in sorted(rows.items()):
         goals = goals_of(pair, baseline)
@@ -135,7 +139,9 @@ def main(arguments):
             goal = goal_for(goals, label)
             if not meets(pair, subject, baseline, label) and not any(
                     meets(pair, subject, other, label) for other in others):
-                missed.append(f"{pair} ({subject}) / {baseline}, {label}: {ratio:.2f} (goal {goal:g})")
+                floor = floor_of(pairs_of[label].get(pair, {}), baseline)
+                below = f"; {FLOOR} alone: {floor:.3f}" if floor is not None else ""
+                missed.append(f"{pair} ({subject}) / {baseline}, {label}: {ratio:.2f} (goal {goal:g}{below})")
         text = goal_text(goals, labels)
         if others:
             text += ", or that of " + ", ".join(others)
@@ -147,8 +153,40 @@ def main(arguments):
             print(f"- {line}")
     else:
         print("Every ratio within its goal.")
+    floors(runs, labels)
     for label, _, pairs in runs:
         scaling(label, pairs)
+
+
+# The default QLocale built alone, which every reading in the default locale must do: over
+# QLocale's own reading, the least ratio to it that such a reading can reach.
+FLOOR = "DefaultLocale"
+
+
+def floor_of(variants, baseline):
+    if baseline != "QLocale" or not variants.get(FLOOR) or not variants.get(baseline):
+        return None
+    return variants[FLOOR] / variants[baseline]
+
+
+def floors(runs, labels):
+    rows = {}
+    for label, _, pairs in runs:
+        for pair, variants in pairs.items():
+            floor = floor_of(variants, "QLocale")
+            if floor is not None:
+                rows.setdefault(pair, {})[label] = floor
+    if not rows:
+        return
+    print()
+    print(f"{FLOOR} (the default QLocale built alone) over QLocale's reading: the least ratio to "
+          "QLocale that a reading in the default locale can reach")
+    print()
+    print("| pair | " + " | ".join(labels) + " |")
+    print("|---|" + "---:|" * len(labels))
+    for pair, figures in sorted(rows.items()):
+        cells = (f"{figures[label]:.3f}" if label in figures else "–" for label in labels)
+        print(f"| {pair} | " + " | ".join(cells) + " |")
 
 
 THREADS = re.compile(r"^(?P<name>.*)/threads:(?P<threads>\d+)$")
