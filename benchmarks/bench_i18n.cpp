@@ -13,6 +13,8 @@
 
 #include <array>
 #include <charconv>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #if defined(__linux__)
@@ -129,14 +131,11 @@ template<typename T, typename Reader> void parseWith(benchmark::State &state, co
 
 // The floor of every reading in the default locale: the default QLocale that each call builds,
 // and nothing else (its constructor takes Qt's process-wide lock and moves a shared count).
-void buildDefaultLocale(benchmark::State &state, const Case &c)
+int buildDefaultLocale(const QString &, bool *)
 {
-    QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
-    for (auto _ : state) {
-        const QLocale locale;
-        benchmark::DoNotOptimize(&locale);
-    }
-    QLocale::setDefault(QLocale::c());
+    const QLocale locale;
+    benchmark::DoNotOptimize(&locale);
+    return 0;
 }
 
 template<typename T> void registerCase(const char *function, const Case &c)
@@ -145,7 +144,8 @@ template<typename T> void registerCase(const char *function, const Case &c)
     benchmark::RegisterBenchmark((pair + ":Marrow").c_str(), parse<T, readMarrow<T>>, c);
     benchmark::RegisterBenchmark((pair + ":QLocale").c_str(), parse<T, readQLocale<T>>, c);
     if (c.floor)
-        benchmark::RegisterBenchmark((pair + ":DefaultLocale").c_str(), buildDefaultLocale, c);
+        benchmark::RegisterBenchmark((pair + ":DefaultLocale").c_str(),
+                                     parse<int, buildDefaultLocale>, c);
     const std::string reader = "Reader" + pair;
     benchmark::RegisterBenchmark((reader + ":Marrow").c_str(), parseWith<T, Marrow::NumberReader>,
                                  c);
@@ -224,11 +224,12 @@ const bool kRegistered = [] {
     });
     // What the machine itself gives: std::from_chars on the same digits shares nothing at all.
     registerThreads("FromChars", [](benchmark::State &state) {
-        const char *digits = "1234567";
+        std::string_view digits = "1234567";
         readInThreads(state, [&digits](const QString &, bool *ok) {
             benchmark::DoNotOptimize(digits);
             int value = 0;
-            const auto result = std::from_chars(digits, digits + 7, value);
+            const auto result
+                = std::from_chars(digits.data(), digits.data() + digits.size(), value);
             *ok = result.ec == std::errc();
             return value;
         });
