@@ -6,6 +6,7 @@
 // The direct reading of a base-10 number text in a notation: its grammar, and the arithmetic
 // that makes its answer QLocale's.
 
+#include "GroupScan_p.h"
 #include "NumberNotation_p.h"
 
 #include <QtCore/QString>
@@ -123,7 +124,7 @@ Q_ALWAYS_INLINE void readGroupsOfThree(const QChar *&it, const QChar *end, char1
 // an optional decimal point. The symbols beyond ASCII given count as separators and digits.
 template<typename Magnitude>
 Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *ascii,
-                                 ScanSymbols beyond)
+                                 const ScanSymbols &beyond)
 {
     // Every group after the first has one size, whichever separator ends it.
     static_assert(kGroupsOfThree.least == kGroupsOfThree.higher);
@@ -187,11 +188,23 @@ Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *
     return Scan::Ascii;
 }
 
-// The scan, in 32 bits where the text has no more characters than 32 bits always hold digits
-// and the target adds 64 bits in several steps.
+// The scan: a grouped integer all at once where the target has the vector scan (scanGroups),
+// else in 32 bits where the text has no more characters than 32 bits always hold digits and the
+// target adds 64 bits in several steps. There the texts too short for scanGroups take a copy of
+// the scalar scan of their own, whose registers the vector code does not crowd.
 Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii,
-                               ScanSymbols beyond = {})
+                               const ScanSymbols &beyond = {})
 {
+    if constexpr (kNarrowTarget) {
+        if (text.size() < kGroupScanShortest)
+            return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
+    }
+    ScannedGroups groups;
+    if (scanGroups(text, maxDigits, beyond, &groups)) {
+        *ascii = { groups.sign,     groups.separator,     groups.separator, groups.separators,
+                   groups.firstRun, kGroupsOfThree.least, groups.magnitude };
+        return Scan::Ascii;
+    }
     if constexpr (kNarrowTarget) {
         if (text.size() <= kSmallDigits)
             return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);

@@ -58,7 +58,7 @@ Q_NEVER_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiTex
 // Where the free functions read: the default locale at the call, built after the scan.
 struct DefaultLocale
 {
-    static Scan scan(const QString &text, int maxDigits, AsciiText *ascii)
+    Q_ALWAYS_INLINE static Scan scan(const QString &text, int maxDigits, AsciiText *ascii)
     {
         return scanAscii(text, maxDigits, ascii);
     }

@@ -9,8 +9,10 @@
 #include <ThreadNotation_p.h>
 
 #include <QtCore/QLocale>
+#include <QtCore/QRandomGenerator>
 #include <QtTest/QtTest>
 
+#include <array>
 #include <cstring>
 
 using namespace Marrow::Numbers;
@@ -72,6 +74,8 @@ class tst_NumberReading : public QObject
 private slots:
     void readersAgree_data();
     void readersAgree();
+    void groupScanAgrees_data();
+    void groupScanAgrees();
     void directReadingTakes_data();
     void directReadingTakes();
     void threadKeepsTheNotation();
@@ -158,6 +162,124 @@ void tst_NumberReading::readersAgree()
         }
     }
     QVERIFY(compared > 1000);
+}
+
+void tst_NumberReading::groupScanAgrees_data()
+{
+    QTest::addColumn<QString>("locale"); // whose symbols beyond ASCII the scans take, or none
+    QTest::newRow("ASCII") << QString();
+    QTest::newRow("fr_FR") << QStringLiteral("fr_FR");
+    QTest::newRow("ar_EG") << QStringLiteral("ar_EG");
+}
+
+// The vector scan of grouped integers (scanGroups) reads what the scalar scan reads, and takes
+// every text of groups it is there for. The texts: every pattern of digits and separators of 7
+// to 16 characters, and many of each pattern of groups that the vector scan takes, behind no
+// sign, a sign or another letter. They are filled at random with a seed: digits ASCII or the
+// locale's own, separators mostly one symbol, and now and then a character next to the digits'
+// ranges or another separator in their place, or a stray in every separator's place.
+void tst_NumberReading::groupScanAgrees()
+{
+    QFETCH(QString, locale);
+#if defined(__i386__) || defined(__x86_64__) || defined(_M_IX86) || defined(_M_X64)
+    QVERIFY(kGroupScan); // SSE2 on every x86 build
+#else
+    if (!kGroupScan)
+        QSKIP("no vector scan on this target");
+#endif
+    const ScanSymbols beyond
+        = locale.isEmpty() ? ScanSymbols{} : scanSymbolsOf(notationOf(QLocale(locale)));
+    QVERIFY(locale.isEmpty() || beyond.any);
+    QString digits = QStringLiteral("0123456789");
+    QString separators = QStringLiteral(",.'");
+    if (beyond.zero != 0) {
+        for (int d = 0; d < 10; ++d)
+            digits += QChar(char16_t(beyond.zero + d));
+    }
+    for (const char16_t separator : beyond.separators) {
+        if (separator != 0)
+            separators += QChar(separator);
+    }
+    // Next to a digit's range, a separator's place, the top of UTF-16 and of its signed half.
+    QString strays = QStringLiteral("/:- x") + QChar(char16_t(0xffff)) + QChar(char16_t(0x8030));
+    if (beyond.zero != 0)
+        strays += QString(QChar(char16_t(beyond.zero - 1))) + QChar(char16_t(beyond.zero + 10));
+    const QString separatorsOrStrays = separators + strays;
+    QRandomGenerator random(1234);
+    const auto pick
+        = [&random](const QString &from) { return from[int(random.bounded(from.size()))]; };
+    // A text of the pattern (bit i set: character i a digit) behind the sign, and whether the
+    // vector scan took it; a disagreement fails.
+    const auto check = [&](unsigned pattern, int length, QChar sign, int maxDigits) {
+        std::array<QChar, 17> characters;
+        int size = 0;
+        if (sign != QChar())
+            characters[std::size_t(size++)] = sign;
+        // One text in eight has a stray in every separator's place.
+        const QChar separator = pick(random.bounded(8) == 0 ? strays : separators);
+        for (int i = 0; i < length; ++i) {
+            const bool stray = random.bounded(64) == 0;
+            if (pattern & (1u << i))
+                characters[std::size_t(size++)] = stray ? pick(strays) : pick(digits);
+            else
+                characters[std::size_t(size++)] = stray ? pick(separatorsOrStrays) : separator;
+        }
+        const QString text(characters.data(), size);
+        AsciiText scalar{};
+        const Scan scan = scanAsciiIn<quint64>(text, maxDigits, &scalar, beyond);
+        ScannedGroups groups{};
+        const bool vectorTakes = scanGroups(text, maxDigits, beyond, &groups);
+        // Below its digits, the vector scan takes nothing.
+        const bool groupsOfThree = scan == Scan::Ascii && scalar.first == scalar.last
+            && scalar.separators >= 2 && scalar.lastRun == 3 && maxDigits >= kGroupScanDigits;
+        const bool agree = vectorTakes == groupsOfThree
+            && (!vectorTakes
+                || (groups.sign == scalar.sign && groups.separator == scalar.first
+                    && groups.separators == scalar.separators && groups.firstRun == scalar.firstRun
+                    && groups.magnitude == scalar.magnitude));
+        if (!agree) {
+            QTest::qFail(qPrintable(QStringLiteral("\"%1\", %2 digits: scalar %3, %4 separators, "
+                                                   "first run %5, %6; vector %7, %8, %9, %10")
+                                        .arg(text)
+                                        .arg(maxDigits)
+                                        .arg(int(scan))
+                                        .arg(scalar.separators)
+                                        .arg(scalar.firstRun)
+                                        .arg(scalar.magnitude)
+                                        .arg(int(vectorTakes))
+                                        .arg(groups.separators)
+                                        .arg(groups.firstRun)
+                                        .arg(groups.magnitude)),
+                         __FILE__, __LINE__);
+        }
+        return agree && vectorTakes;
+    };
+    const std::array<QChar, 3> signs{ QChar(), QChar(u'-'), QChar(u'x') };
+    for (int length = 7; length <= 16; ++length) {
+        for (unsigned pattern = 0; pattern < (1u << length); ++pattern) {
+            for (const QChar sign : signs) {
+                check(pattern, length, sign, kIntegerDigits);
+                if (QTest::currentTestFailed())
+                    return;
+            }
+        }
+    }
+    int taken = 0;
+    for (int length = kGroupScanShortest; length <= kGroupScanLongest; ++length) {
+        unsigned groups = 0; // a digit wherever a separator is not, every fourth from the end
+        for (int i = 0; i < length; ++i)
+            groups |= unsigned((length - i) % 4 != 0) << i;
+        for (const QChar sign : { QChar(), QChar(u'-'), QChar(u'+') }) {
+            for (const int maxDigits : { kIntegerDigits, kRealDigits, kGroupScanDigits - 1 }) {
+                for (int fill = 0; fill < 1000; ++fill) {
+                    taken += check(groups, length, sign, maxDigits);
+                    if (QTest::currentTestFailed())
+                        return;
+                }
+            }
+        }
+    }
+    QVERIFY2(taken > 10000, qPrintable(QString::number(taken)));
 }
 
 void tst_NumberReading::directReadingTakes_data()
