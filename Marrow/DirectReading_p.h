@@ -158,7 +158,7 @@ Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *
         if (it == end)
             break;
         const char16_t c = it->unicode();
-        const bool separator = c < 0x80 ? isAsciiSeparator(c) : isOneOf(c, beyond.separators);
+        const bool separator = beyond.separates(c);
         if (c >= 0x80 && !separator)
             return Scan::Other;
         const qsizetype run = it - runStart;

@@ -138,7 +138,7 @@ Q_ALWAYS_INLINE bool scanGroups(const QString &text, int maxDigits, const ScanSy
     const QChar *const end = it + text.size();
     // The last separator first: it leaves most other texts at once.
     const char16_t separator = end[-4].unicode();
-    if (separator < 0x80 ? !isAsciiSeparator(separator) : !isOneOf(separator, beyond.separators))
+    if (!beyond.separates(separator))
         return false;
     char16_t sign = it->unicode();
     if (isAsciiSign(sign))

@@ -75,6 +75,12 @@ struct ScanSymbols
     std::array<char16_t, 2> separators{};
     char16_t zero = 0;
     bool any = false; // one of them is given: tested alone before the scan of an ASCII text
+
+    // Whether the scan takes c as a separator: an ASCII one, or one of those given.
+    constexpr bool separates(char16_t c) const
+    {
+        return c < 0x80 ? isAsciiSeparator(c) : isOneOf(c, separators);
+    }
 };
 
 constexpr ScanSymbols scanSymbolsOf(const Notation &notation)
