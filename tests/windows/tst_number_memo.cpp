@@ -28,6 +28,12 @@ DWORD WINAPI noSlot(PFLS_CALLBACK_FUNCTION)
     return FLS_OUT_OF_INDEXES;
 }
 
+DWORD WINAPI noThreadSlot()
+{
+    SetLastError(ERROR_NO_MORE_ITEMS);
+    return TLS_OUT_OF_INDEXES;
+}
+
 BOOL WINAPI cannotSet(DWORD, PVOID)
 {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -82,15 +88,31 @@ class tst_NumberMemo : public QObject
     Q_OBJECT
 
 private slots:
+    void withoutASlot_data();
     void withoutASlot();
+    void whenTheSlotCannotBeSet_data();
     void whenTheSlotCannotBeSet();
 };
 
-// No fiber-local slot for the process (a process has few): numbers are read by QLocale, on
-// every thread, and nothing is thrown.
+// The memo's two slots: the fiber-local one that owns the notation, the thread-local one that
+// mirrors it. The name of the kernel32 function patched, and its replacement.
+void tst_NumberMemo::withoutASlot_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    QTest::addColumn<const void *>("replacement");
+    QTest::newRow("fiber-local") << QByteArray("FlsAlloc")
+                                 << reinterpret_cast<const void *>(&noSlot);
+    QTest::newRow("thread-local") << QByteArray("TlsAlloc")
+                                  << reinterpret_cast<const void *>(&noThreadSlot);
+}
+
+// No slot for the process (a process has few fiber-local ones): numbers are read by QLocale,
+// on every thread, and nothing is thrown.
 void tst_NumberMemo::withoutASlot()
 {
-    const Patch patch("FlsAlloc", reinterpret_cast<const void *>(&noSlot));
+    QFETCH(QByteArray, function);
+    QFETCH(const void *, replacement);
+    const Patch patch(function.constData(), replacement);
     QVERIFY(patch.replaced() > 0);
     MARROW_USE_LOCALE("de_DE");
     readAsQLocale();
@@ -112,10 +134,18 @@ void tst_NumberMemo::withoutASlot()
     QCOMPARE(wrong.load(), 0);
 }
 
-// The thread's slot refuses a new value: the notation just learnt is freed, not lost, and the
-// numbers are read by QLocale.
+void tst_NumberMemo::whenTheSlotCannotBeSet_data()
+{
+    QTest::addColumn<QByteArray>("function");
+    QTest::newRow("fiber-local") << QByteArray("FlsSetValue");
+    QTest::newRow("thread-local") << QByteArray("TlsSetValue");
+}
+
+// A slot of the thread refuses a new value: the notation just learnt is freed, not lost, the
+// one held stays held, and the numbers are read by QLocale.
 void tst_NumberMemo::whenTheSlotCannotBeSet()
 {
+    QFETCH(QByteArray, function);
     MarrowTest::DefaultLocale locale(QStringLiteral("de_DE"));
     QCOMPARE(Marrow::I18nToInt(QStringLiteral("1.234")), 1234); // the slot taken and set
     // What Qt itself keeps of a locale once it has read in it is made before counting.
@@ -125,18 +155,25 @@ void tst_NumberMemo::whenTheSlotCannotBeSet()
     locale.set(QLocale(QStringLiteral("de_DE")));
     QCOMPARE(Marrow::I18nToInt(QStringLiteral("1.234")), 1234);
 
-    const Patch patch("FlsSetValue", reinterpret_cast<const void *>(&cannotSet));
-    QVERIFY(patch.replaced() > 0);
-    locale.set(french);
-    const MarrowTest::AllocationCounter allocations;
-    for (int i = 0; i < 10; ++i) {
-        readAsQLocale();
-        if (QTest::currentTestFailed())
-            return;
-    }
     if (!MarrowTest::AllocationCounter::available())
         QFAIL("allocation counting is not in place");
-    QCOMPARE(allocations.held(), 0);
+    {
+        const Patch patch(function.constData(), reinterpret_cast<const void *>(&cannotSet));
+        QVERIFY(patch.replaced() > 0);
+        locale.set(french);
+        const MarrowTest::AllocationCounter allocations;
+        for (int i = 0; i < 10; ++i) {
+            readAsQLocale();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(allocations.held(), 0);
+    }
+    // The German notation is still the thread's, in both slots: read again without learning.
+    locale.set(QLocale(QStringLiteral("de_DE")));
+    const MarrowTest::AllocationCounter allocations;
+    QCOMPARE(Marrow::I18nToInt(QStringLiteral("1.234")), 1234);
+    QCOMPARE(allocations.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(tst_NumberMemo)
