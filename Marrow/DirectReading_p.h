@@ -188,6 +188,19 @@ Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *
     return Scan::Ascii;
 }
 
+// A grouped integer read all at once where the target has the vector scan (scanGroups), as an
+// AsciiText; false for every other text.
+Q_ALWAYS_INLINE bool scanGrouped(const QString &text, int maxDigits, AsciiText *ascii,
+                                 const ScanSymbols &beyond)
+{
+    ScannedGroups groups;
+    if (!scanGroups(text, maxDigits, beyond, &groups))
+        return false;
+    *ascii = { groups.sign,     groups.separator,     groups.separator, groups.separators,
+               groups.firstRun, kGroupsOfThree.least, groups.magnitude };
+    return true;
+}
+
 // The scan: a grouped integer all at once where the target has the vector scan (scanGroups),
 // else in 32 bits where the text has no more characters than 32 bits always hold digits and the
 // target adds 64 bits in several steps. There the texts too short for scanGroups take a copy of
@@ -199,12 +212,8 @@ Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *as
         if (text.size() < kGroupScanShortest)
             return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
     }
-    ScannedGroups groups;
-    if (scanGroups(text, maxDigits, beyond, &groups)) {
-        *ascii = { groups.sign,     groups.separator,     groups.separator, groups.separators,
-                   groups.firstRun, kGroupsOfThree.least, groups.magnitude };
+    if (scanGrouped(text, maxDigits, ascii, beyond))
         return Scan::Ascii;
-    }
     if constexpr (kNarrowTarget) {
         if (text.size() <= kSmallDigits)
             return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);

@@ -47,12 +47,32 @@ template<typename T> T readWithLocale(const QLocale &locale, const QString &text
         return locale.toDouble(text, ok);
 }
 
-// The direct reading, out of line, so that the texts left to QLocale keep a low cost.
+template<typename T>
+constexpr int kScannedDigits = std::is_floating_point_v<T> ? kRealDigits : kIntegerDigits;
+
+// A text beyond ASCII in the default locale, long enough to be a grouped integer, scanned before
+// the locale was known: where its symbols beyond ASCII are the locale's, the vector scan takes
+// it now, as it does for a NumberReader of the locale; else readNotation reads it.
+template<typename T>
+Q_NEVER_INLINE bool readBeyondAscii(const QString &text, const LocaleNotation *known, T *value)
+{
+    AsciiText ascii{};
+    const bool grouped = known && known->beyondAscii.any
+        && scanGrouped(text, kScannedDigits<T>, &ascii, known->beyondAscii);
+    return readDirectly(text, grouped ? Scan::Ascii : Scan::Other, ascii, known, value);
+}
+
+// The direct reading, out of line, so that the texts left to QLocale keep a low cost. Shorter
+// texts beyond ASCII go to readNotation at once: the scalar scan with the locale's symbols would
+// cost what it does.
 template<typename T>
 Q_NEVER_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiText &ascii,
                                   const QLocale &locale, T *value)
 {
-    return readDirectly(text, scan, ascii, ThreadNotation::of(locale), value);
+    const LocaleNotation *known = ThreadNotation::of(locale);
+    if (kGroupScan && scan == Scan::Other && text.size() >= kGroupScanShortest)
+        return readBeyondAscii(text, known, value);
+    return readDirectly(text, scan, ascii, known, value);
 }
 
 // Where the free functions read: the default locale at the call, built after the scan.
@@ -90,9 +110,6 @@ struct KnownLocale
         return readDirectly(text, scan, ascii, &known, value);
     }
 };
-
-template<typename T>
-constexpr int kScannedDigits = std::is_floating_point_v<T> ? kRealDigits : kIntegerDigits;
 
 // One reading in base 10, or for an integer in another base (readInBase).
 template<typename T, typename Where>
