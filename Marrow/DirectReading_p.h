@@ -63,10 +63,28 @@ template<typename T> bool integerOf(const Reading &reading, T *value)
     return fits;
 }
 
+// A magnitude of at most kRealDigits digits as a double, exactly. A 32-bit x86 target would
+// convert the 64-bit integer in the x87 unit, whose result reaches the SSE division through
+// memory. There its two halves go straight into an SSE register as the low bits of the double
+// 2^52 + magnitude, which is exact below 2^52, and 2^52 is subtracted.
+inline double exactDouble(quint64 magnitude)
+{
+#ifdef MARROW_SSE2
+    if constexpr (kNarrowTarget) {
+        static_assert(1e15 < 4503599627370496.0 && kRealDigits <= 15);
+        const __m128i low = _mm_cvtsi32_si128(int(quint32(magnitude)));
+        const __m128i high = _mm_cvtsi32_si128(int(quint32(magnitude >> 32) | 0x43300000));
+        const __m128d biased = _mm_castsi128_pd(_mm_unpacklo_epi32(low, high));
+        return _mm_cvtsd_f64(_mm_sub_sd(biased, _mm_set_sd(4503599627370496.0)));
+    }
+#endif
+    return double(magnitude);
+}
+
 // The reading of at most kRealDigits digits as a float or double (negative zero included).
 template<typename T> T realOf(const Reading &reading)
 {
-    double real = double(reading.magnitude);
+    double real = exactDouble(reading.magnitude);
     if (reading.decimals > 0)
         real /= kPowersOfTen[std::size_t(reading.decimals)];
     return T(reading.negative ? -real : real);

@@ -16,7 +16,7 @@
 
 #if defined(__SSE2__) || defined(_M_X64) || (defined(_M_IX86_FP) && _M_IX86_FP >= 2)
 #include <emmintrin.h>
-#define MARROW_GROUP_SCAN_SSE2 1
+#define MARROW_SSE2 1
 #endif
 
 namespace Marrow::Numbers {
@@ -38,7 +38,7 @@ inline constexpr int kGroupScanShortest = 9;
 inline constexpr int kGroupScanLongest = 15;
 inline constexpr int kGroupScanDigits = 12;
 
-#ifdef MARROW_GROUP_SCAN_SSE2
+#ifdef MARROW_SSE2
 
 inline constexpr bool kGroupScan = true;
 

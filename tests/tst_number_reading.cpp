@@ -78,6 +78,8 @@ private slots:
     void groupScanAgrees();
     void directReadingTakes_data();
     void directReadingTakes();
+    void magnitudesConvertExactly_data();
+    void magnitudesConvertExactly();
     void threadKeepsTheNotation();
 };
 
@@ -347,6 +349,27 @@ void tst_NumberReading::directReadingTakes()
         QVERIFY(sameBits(value, qt.toDouble(text, &ok)));
     }
     QVERIFY(ok);
+}
+
+void tst_NumberReading::magnitudesConvertExactly_data()
+{
+    QTest::addColumn<quint64>("magnitude");
+    // Each half of a 64-bit magnitude at its bounds, up to the most that kRealDigits digits hold.
+    for (const quint64 magnitude :
+         { 0ULL, 1ULL, 0x7fffffffULL, 0x80000000ULL, 0xffffffffULL, 0x100000000ULL, 0x100000001ULL,
+           0xfffffffffULL, 123456789012345ULL, 999999999999999ULL }) {
+        QTest::addRow("%llu", static_cast<unsigned long long>(magnitude)) << magnitude;
+    }
+}
+
+// The magnitude of a real reading becomes a double exactly, whichever way the target converts
+// it (on 32-bit x86 not through the x87 unit).
+void tst_NumberReading::magnitudesConvertExactly()
+{
+    QFETCH(quint64, magnitude);
+    const double real = exactDouble(magnitude);
+    QVERIFY(sameBits(real, double(magnitude)));
+    QCOMPARE(quint64(real), magnitude);
 }
 
 // The thread keeps the notation of one default locale and learns another's anew.
