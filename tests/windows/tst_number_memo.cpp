@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Marrow developers
 // SPDX-License-Identifier: MIT
 
-// What a caller sees of the number reading's memo on Windows when the fiber-local slot that
-// owns it cannot be had or set: QLocale's answers, no exception, nothing held. Each test
+// What a caller sees of the number reading's memo on Windows when a slot that holds it cannot
+// be had or set, and in fibers: QLocale's answers, no exception, nothing held. Each test
 // function runs in a process of its own (see CMakeLists.txt), since the slot is taken once
 // per process, at the first reading.
 #include <Marrow/I18n.h>
@@ -81,6 +81,28 @@ void readAsQLocale()
     }
 }
 
+// A fiber that reads as QLocale does, then switches back.
+struct FiberRun
+{
+    void *back;
+    bool failed = true;
+    bool learnt = false; // the first reading allocated: the fiber's own notation
+};
+
+void WINAPI readInFiber(void *context)
+{
+    auto *const run = static_cast<FiberRun *>(context);
+    const QString text = QStringLiteral("1.234");
+    {
+        const MarrowTest::AllocationCounter allocations;
+        run->failed = Marrow::I18nToInt(text) != 1234;
+        run->learnt = allocations.count() > 0;
+    }
+    readAsQLocale();
+    run->failed = run->failed || QTest::currentTestFailed();
+    SwitchToFiber(run->back);
+}
+
 } // namespace
 
 class tst_NumberMemo : public QObject
@@ -92,6 +114,7 @@ private slots:
     void withoutASlot();
     void whenTheSlotCannotBeSet_data();
     void whenTheSlotCannotBeSet();
+    void inFibers();
 };
 
 // The memo's two slots: the fiber-local one that owns the notation, the thread-local one that
@@ -174,6 +197,34 @@ void tst_NumberMemo::whenTheSlotCannotBeSet()
     const MarrowTest::AllocationCounter allocations;
     QCOMPARE(Marrow::I18nToInt(QStringLiteral("1.234")), 1234);
     QCOMPARE(allocations.count(), 0);
+}
+
+// Numbers read in fibers of a thread that read before it became one: a fiber reads through a
+// notation of its own (another fiber's may be freed under it), freed with the fiber, and every
+// answer is QLocale's, before, in and after the fibers.
+void tst_NumberMemo::inFibers()
+{
+    if (!MarrowTest::AllocationCounter::available())
+        QFAIL("allocation counting is not in place");
+    MarrowTest::DefaultLocale locale(QStringLiteral("de_DE"));
+    readAsQLocale(); // the thread's notation, learnt before the fibers
+    QVERIFY(!QTest::currentTestFailed());
+
+    void *const thread = ConvertThreadToFiber(nullptr);
+    QVERIFY(thread);
+    const MarrowTest::AllocationCounter allocations;
+    FiberRun run{ thread };
+    void *const fiber = CreateFiber(0, &readInFiber, &run);
+    QVERIFY(fiber);
+    SwitchToFiber(fiber);
+    QVERIFY(!run.failed);
+    // Not the thread's notation, which the fiber that the thread became owns.
+    QVERIFY(run.learnt);
+    readAsQLocale(); // the first fiber's, still held
+    DeleteFiber(fiber);
+    QCOMPARE(allocations.held(), 0);
+    QVERIFY(ConvertFiberToThread());
+    readAsQLocale();
 }
 
 QTEST_GUILESS_MAIN(tst_NumberMemo)
