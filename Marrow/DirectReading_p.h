@@ -63,28 +63,28 @@ template<typename T> bool integerOf(const Reading &reading, T *value)
     return fits;
 }
 
-// A magnitude of at most kRealDigits digits as a double, exactly. A 32-bit x86 target would
-// convert the 64-bit integer in the x87 unit, whose result reaches the SSE division through
-// memory. There its two halves go straight into an SSE register as the low bits of the double
-// 2^52 + magnitude, which is exact below 2^52, and 2^52 is subtracted.
-inline double exactDouble(quint64 magnitude)
-{
-#ifdef MARROW_SSE2
-    if constexpr (kNarrowTarget) {
-        static_assert(1e15 < 4503599627370496.0 && kRealDigits <= 15);
-        const __m128i low = _mm_cvtsi32_si128(int(quint32(magnitude)));
-        const __m128i high = _mm_cvtsi32_si128(int(quint32(magnitude >> 32) | 0x43300000));
-        const __m128d biased = _mm_castsi128_pd(_mm_unpacklo_epi32(low, high));
-        return _mm_cvtsd_f64(_mm_sub_sd(biased, _mm_set_sd(4503599627370496.0)));
-    }
-#endif
-    return double(magnitude);
-}
-
 // The reading of at most kRealDigits digits as a float or double (negative zero included).
 template<typename T> T realOf(const Reading &reading)
 {
-    double real = exactDouble(reading.magnitude);
+#ifdef MARROW_SSE2
+    if constexpr (kNarrowTarget) {
+        // A 32-bit x86 target would convert the 64-bit magnitude in the x87 unit, and keep the
+        // value there between the steps, each a trip through memory. Here the magnitude's halves
+        // go straight into an SSE register as the low bits of the double 2^52 + magnitude,
+        // exact below 2^52, and 2^52 is subtracted; the value, a vector type, leaves the SSE
+        // registers only at the end.
+        static_assert(1e15 < 4503599627370496.0 && kRealDigits <= 15);
+        const __m128i low = _mm_cvtsi32_si128(int(quint32(reading.magnitude)));
+        const __m128i high = _mm_cvtsi32_si128(int(quint32(reading.magnitude >> 32) | 0x43300000));
+        const __m128d biased = _mm_castsi128_pd(_mm_unpacklo_epi32(low, high));
+        __m128d real = _mm_sub_sd(biased, _mm_set_sd(4503599627370496.0));
+        if (reading.decimals > 0)
+            real = _mm_div_sd(real, _mm_load_sd(&kPowersOfTen[std::size_t(reading.decimals)]));
+        const __m128i sign = _mm_slli_epi64(_mm_cvtsi32_si128(int(reading.negative)), 63);
+        return T(_mm_cvtsd_f64(_mm_xor_pd(real, _mm_castsi128_pd(sign))));
+    }
+#endif
+    double real = double(reading.magnitude);
     if (reading.decimals > 0)
         real /= kPowersOfTen[std::size_t(reading.decimals)];
     return T(reading.negative ? -real : real);

@@ -362,14 +362,28 @@ void tst_NumberReading::magnitudesConvertExactly_data()
     }
 }
 
-// The magnitude of a real reading becomes a double exactly, whichever way the target converts
-// it (on 32-bit x86 not through the x87 unit).
+// A real reading becomes the magnitude over 10^decimals, rounded once, with its sign (negative
+// zero too), whichever way the target converts the magnitude (on 32-bit x86 not through the x87
+// unit).
 void tst_NumberReading::magnitudesConvertExactly()
 {
     QFETCH(quint64, magnitude);
-    const double real = exactDouble(magnitude);
-    QVERIFY(sameBits(real, double(magnitude)));
-    QCOMPARE(quint64(real), magnitude);
+    QVERIFY(quint64(double(magnitude)) == magnitude); // the reference, exact below 2^53
+    for (const int decimals : { 0, 1, 7, kRealDigits }) {
+        for (const bool negative : { false, true }) {
+            const Reading reading{ negative, magnitude, decimals };
+            const double quotient = double(magnitude) / kPowersOfTen[std::size_t(decimals)];
+            const double expected = negative ? -quotient : quotient;
+            const double real = realOf<double>(reading);
+            QVERIFY2(sameBits(real, expected),
+                     qPrintable(QStringLiteral("%1 decimals, %2: %3 against %4")
+                                    .arg(decimals)
+                                    .arg(negative ? "negative" : "positive")
+                                    .arg(real, 0, 'g', 17)
+                                    .arg(expected, 0, 'g', 17)));
+            QVERIFY(sameBits(realOf<float>(reading), float(expected)));
+        }
+    }
 }
 
 // The thread keeps the notation of one default locale and learns another's anew.
