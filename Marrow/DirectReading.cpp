@@ -7,7 +7,12 @@
 
 namespace Marrow::Numbers {
 
-bool readNotation(const QString &text, const Notation &notation, Limits limits, Reading *reading)
+namespace {
+
+// The reading with the magnitude in Magnitude, which must hold as many digits as the text has
+// characters.
+template<typename Magnitude>
+bool readNotationIn(const QString &text, const Notation &notation, Limits limits, Reading *reading)
 {
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
@@ -22,7 +27,7 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
     }
     if (end - it > 2 * limits.maxDigits)
         return false; // more digits than that, whatever the separators
-    quint64 magnitude = 0;
+    Magnitude magnitude = 0;
     int digits = 0;
     int inGroup = 0; // digits since the start or the last group separator
     bool grouped = false;
@@ -31,7 +36,7 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
         const char16_t c = it->unicode();
         digit = digitOf(c, notation);
         if (digit >= 0) {
-            magnitude = magnitude * 10 + quint64(digit);
+            magnitude = magnitude * 10 + Magnitude(digit);
             ++digits;
             ++inGroup;
             continue;
@@ -51,7 +56,7 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
             digit = digitOf(it->unicode(), notation);
             if (digit < 0)
                 return false;
-            magnitude = magnitude * 10 + quint64(digit);
+            magnitude = magnitude * 10 + Magnitude(digit);
             ++digits;
             ++reading->decimals;
         }
@@ -61,4 +66,18 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
     reading->magnitude = magnitude;
     return it == end && digits <= limits.maxDigits;
 }
+
+} // namespace
+
+bool readNotation(const QString &text, const Notation &notation, Limits limits, Reading *reading)
+{
+    // As in the scan: a 32-bit target adds 64 bits in several steps, through memory where
+    // registers run short, and a short text's digits always fit 32 bits.
+    if constexpr (kNarrowTarget) {
+        if (text.size() <= kSmallDigits)
+            return readNotationIn<quint32>(text, notation, limits, reading);
+    }
+    return readNotationIn<quint64>(text, notation, limits, reading);
+}
+
 } // namespace Marrow::Numbers

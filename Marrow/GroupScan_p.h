@@ -160,14 +160,19 @@ Q_ALWAYS_INLINE bool scanGroups(const QString &text, int maxDigits, const ScanSy
     const int digitLanes = _mm_movemask_epi8(_mm_packs_epi16(firstIsDigit, lastIsDigit));
     if (digitLanes != kDigitLanes[std::size_t(length)])
         return false;
-    quint32 high = groupOf(first, kGroupWeights[firstRun - 1]);
+    const quint32 high = groupOf(first, kGroupWeights[firstRun - 1]);
+    quint64 magnitude;
     if (separators == 3) {
         // The group before the last two, 11 to 9 characters before the end.
         __m128i middleIsDigit;
         const __m128i middle = valuesOf(load(end - 12), beyond.zero, &middleIsDigit);
-        high = high * 1000u + groupOf(middle, kGroupWeights[kGroupAfterSeparator]);
+        magnitude = quint64(high * 1000u + groupOf(middle, kGroupWeights[kGroupAfterSeparator]))
+                * 1000000u
+            + twoGroupsOf(last);
+    } else {
+        // Nine digits at most, added in 32 bits, fewer steps on a 32-bit target.
+        magnitude = high * 1000000u + twoGroupsOf(last);
     }
-    const quint64 magnitude = quint64(high) * 1000000u + twoGroupsOf(last);
     *groups = { sign, separator, separators, firstRun, magnitude };
     return true;
 }
