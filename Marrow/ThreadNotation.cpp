@@ -12,11 +12,11 @@ namespace Marrow::Numbers {
 
 namespace {
 
-thread_local const LocaleNotation *tKept = nullptr;
+thread_local LocaleNotation *tKept = nullptr;
 
 struct Owner
 {
-    std::unique_ptr<const LocaleNotation> notation;
+    std::unique_ptr<LocaleNotation> notation;
     ~Owner() { tKept = nullptr; }
 };
 
@@ -24,8 +24,8 @@ struct Owner
 
 const LocaleNotation *ThreadNotation::of(const QLocale &locale)
 {
-    const LocaleNotation *kept = tKept;
-    if (kept && kept->locale == locale)
+    LocaleNotation *kept = tKept;
+    if (kept && keeps(*kept, locale))
         return kept;
     thread_local Owner owner;
     owner.notation.reset(new (std::nothrow) LocaleNotation(locale));

@@ -70,12 +70,12 @@ void *threadValue(const NT_TIB *block, DWORD index)
 }
 
 // The mirror, where the thread has run no fiber since it was set; else null.
-const LocaleNotation *mirrored(const Slots &taken)
+LocaleNotation *mirrored(const Slots &taken)
 {
     const NT_TIB *const block = threadBlock();
     if (threadValue(block, taken.unconverted) != block->FiberData)
         return nullptr;
-    return static_cast<const LocaleNotation *>(threadValue(block, taken.mirror));
+    return static_cast<LocaleNotation *>(threadValue(block, taken.mirror));
 }
 
 void WINAPI forget(void *kept)
@@ -89,7 +89,7 @@ void WINAPI forget(void *kept)
         FlsSetValue(taken.owner, nullptr);
     if (TlsGetValue(taken.mirror) == kept)
         TlsSetValue(taken.mirror, nullptr);
-    delete static_cast<const LocaleNotation *>(kept);
+    delete static_cast<LocaleNotation *>(kept);
 }
 
 const Slots &threadSlots()
@@ -125,23 +125,23 @@ const LocaleNotation *ThreadNotation::of(const QLocale &locale)
     const Slots &taken = threadSlots();
     if (!taken.taken())
         return nullptr;
-    const LocaleNotation *kept = mirrored(taken);
-    if (kept && kept->locale == locale)
+    LocaleNotation *kept = mirrored(taken);
+    if (kept && keeps(*kept, locale))
         return kept;
     // The mirror is cleared first, so that it never holds a notation freed here; the owner
     // decides what is held (it may hold the notation where the mirror does not: fibers).
     if (!TlsSetValue(taken.mirror, nullptr))
         return nullptr;
-    kept = static_cast<const LocaleNotation *>(FlsGetValue(taken.owner));
-    if (!kept || !(kept->locale == locale)) {
-        std::unique_ptr<const LocaleNotation> fresh(new (std::nothrow) LocaleNotation(locale));
-        if (!fresh || !FlsSetValue(taken.owner, const_cast<LocaleNotation *>(fresh.get())))
+    kept = static_cast<LocaleNotation *>(FlsGetValue(taken.owner));
+    if (!kept || !keeps(*kept, locale)) {
+        std::unique_ptr<LocaleNotation> fresh(new (std::nothrow) LocaleNotation(locale));
+        if (!fresh || !FlsSetValue(taken.owner, fresh.get()))
             return nullptr;
         delete kept;
         kept = fresh.release();
     }
     if (!IsThreadAFiber() && TlsSetValue(taken.unconverted, threadBlock()->FiberData))
-        TlsSetValue(taken.mirror, const_cast<LocaleNotation *>(kept)); // else left clear
+        TlsSetValue(taken.mirror, kept); // else left clear
     return kept;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QtCore/QLocale>
 
+#include <cstring>
+
 namespace Marrow::Numbers {
 
 // Each thread keeps the notation of the last default locale it read numbers in, and learns it
@@ -21,6 +23,24 @@ public:
     // The thread's notation for the locale, the default one at the call; null where the thread
     // can keep none, and its texts go to QLocale.
     static const LocaleNotation *of(const QLocale &locale);
+
+private:
+    // Whether the notation kept is the locale's. A QLocale is a pointer to data that its copies
+    // share, and QLocale() copies the default locale's until setDefault replaces it: a copy of
+    // the locale kept, the same bytes, is told without a call into Qt. An equal locale that is
+    // no copy (the same default set anew) takes the place of the one kept, so that its copies
+    // are told so from then on.
+    static bool keeps(LocaleNotation &kept, const QLocale &locale)
+    {
+        if (std::memcmp(static_cast<const void *>(&kept.locale), static_cast<const void *>(&locale),
+                        sizeof(QLocale))
+            == 0)
+            return true;
+        if (!(kept.locale == locale))
+            return false;
+        kept.locale = locale;
+        return true;
+    }
 };
 
 } // namespace Marrow::Numbers
