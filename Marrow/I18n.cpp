@@ -130,7 +130,11 @@ Q_ALWAYS_INLINE T readNumber(const QString &text, bool *ok, int base, const Wher
     const Scan scan = where.scan(text, kScannedDigits<T>, &ascii);
     const auto &locale = where.locale();
     T value;
-    if (scan != Scan::Left && where.read(text, scan, ascii, locale, &value)) {
+    // A path for each kind of scan, so that an inline reading knows which reader it takes.
+    const bool read = scan == Scan::Ascii
+        ? where.read(text, Scan::Ascii, ascii, locale, &value)
+        : scan == Scan::Other && where.read(text, Scan::Other, ascii, locale, &value);
+    if (read) {
         *ok = true;
         return value;
     }
