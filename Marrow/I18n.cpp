@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Marrow developers
 // SPDX-License-Identifier: MIT
 
-// The exported readings and their dispatch. Base 10: the locale-free scan first, inlined, then,
-// out of line, the direct reading with the locale's notation, and QLocale for every text that
-// reading leaves. The free functions find the notation of the default locale through the
+// The exported readings and their dispatch. Base 10: the locale-free scan first, then the direct
+// reading with the locale's notation, both inlined, and QLocale for every text that reading
+// leaves. The free functions find the notation of the default locale through the
 // thread's memo (ThreadNotation); a NumberReader holds its own.
 #include <Marrow/I18n.h>
 
@@ -62,12 +62,13 @@ Q_NEVER_INLINE bool readBeyondAscii(const QString &text, const LocaleNotation *k
     return readDirectly(text, grouped ? Scan::Ascii : Scan::Other, ascii, known, value);
 }
 
-// The direct reading, out of line, so that the texts left to QLocale keep a low cost. Shorter
-// texts beyond ASCII go to readNotation at once: the scalar scan with the locale's symbols would
-// cost what it does.
+// The direct reading in the default locale, inlined on the path of each kind of scan, so that
+// it holds the reader of that kind only; a text left to QLocale by the scan takes none of it.
+// Shorter texts beyond ASCII go to readNotation at once: the scalar scan with the locale's
+// symbols would cost what it does.
 template<typename T>
-Q_NEVER_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiText &ascii,
-                                  const QLocale &locale, T *value)
+Q_ALWAYS_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiText &ascii,
+                                   const QLocale &locale, T *value)
 {
     const LocaleNotation *known = ThreadNotation::of(locale);
     if (kGroupScan && scan == Scan::Other && text.size() >= kGroupScanShortest)
