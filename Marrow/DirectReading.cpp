@@ -72,11 +72,9 @@ bool readNotationIn(const QString &text, const Notation &notation, Limits limits
 bool readNotation(const QString &text, const Notation &notation, Limits limits, Reading *reading)
 {
     // As in the scan: a 32-bit target adds 64 bits in several steps, through memory where
-    // registers run short, and a short text's digits always fit 32 bits.
-    if constexpr (kNarrowTarget) {
-        if (text.size() <= kSmallDigits)
-            return readNotationIn<quint32>(text, notation, limits, reading);
-    }
+    // registers run short.
+    if (readsInSmallMagnitude(text))
+        return readNotationIn<quint32>(text, notation, limits, reading);
     return readNotationIn<quint64>(text, notation, limits, reading);
 }
 

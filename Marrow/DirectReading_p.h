@@ -42,6 +42,13 @@ inline constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
 inline constexpr bool kNarrowTarget = sizeof(void *) < sizeof(quint64);
 inline constexpr int kSmallDigits = std::numeric_limits<quint32>::digits10;
 
+// Whether a reading of the text keeps its magnitude in 32 bits: on a 32-bit target, for a text
+// whose characters could all be digits that 32 bits hold.
+inline bool readsInSmallMagnitude(const QString &text)
+{
+    return kNarrowTarget && text.size() <= kSmallDigits;
+}
+
 // What one reading takes: at most maxDigits digits in all, and a decimal point or none.
 struct Limits
 {
@@ -232,10 +239,8 @@ Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *as
     }
     if (scanGrouped(text, maxDigits, ascii, beyond))
         return Scan::Ascii;
-    if constexpr (kNarrowTarget) {
-        if (text.size() <= kSmallDigits)
-            return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
-    }
+    if (readsInSmallMagnitude(text))
+        return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
     return scanAsciiIn<quint64>(text, maxDigits, ascii, beyond);
 }
 
