@@ -226,22 +226,30 @@ Q_ALWAYS_INLINE bool scanGrouped(const QString &text, int maxDigits, AsciiText *
     return true;
 }
 
-// The scan: a grouped integer all at once where the target has the vector scan (scanGroups),
-// else in 32 bits where the text has no more characters than 32 bits always hold digits and the
-// target adds 64 bits in several steps. There the texts too short for scanGroups take a copy of
-// the scalar scan of their own, whose registers the vector code does not crowd.
-Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii,
-                               const ScanSymbols &beyond = {})
+// The scalar scan, in 32 bits where the text has no more characters than 32 bits always hold
+// digits and the target adds 64 bits in several steps. There the texts too short for scanGroups
+// take a copy of the 32-bit scan of their own.
+Q_ALWAYS_INLINE Scan scanScalar(const QString &text, int maxDigits, AsciiText *ascii,
+                                const ScanSymbols &beyond = {})
 {
     if constexpr (kNarrowTarget) {
         if (text.size() < kGroupScanShortest)
             return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
     }
-    if (scanGrouped(text, maxDigits, ascii, beyond))
-        return Scan::Ascii;
     if (readsInSmallMagnitude(text))
         return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
     return scanAsciiIn<quint64>(text, maxDigits, ascii, beyond);
+}
+
+// The whole scan: a grouped integer all at once where the target has the vector scan
+// (scanGroups), else the scalar scan. The readings take its two steps apart, so that each has
+// a path of its own (readNumber in I18n.cpp).
+Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii,
+                               const ScanSymbols &beyond = {})
+{
+    if (scanGrouped(text, maxDigits, ascii, beyond))
+        return Scan::Ascii;
+    return scanScalar(text, maxDigits, ascii, beyond);
 }
 
 // The text exactly as [sign] digits [decimal point digits], the integer digits either plain or

@@ -79,9 +79,13 @@ Q_ALWAYS_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiTe
 // Where the free functions read: the default locale at the call, built after the scan.
 struct DefaultLocale
 {
+    Q_ALWAYS_INLINE static bool scanGroups(const QString &text, int maxDigits, AsciiText *ascii)
+    {
+        return scanGrouped(text, maxDigits, ascii, {});
+    }
     Q_ALWAYS_INLINE static Scan scan(const QString &text, int maxDigits, AsciiText *ascii)
     {
-        return scanAscii(text, maxDigits, ascii);
+        return scanScalar(text, maxDigits, ascii);
     }
     static QLocale locale() { return QLocale(); }
     template<typename T>
@@ -97,11 +101,16 @@ struct DefaultLocale
 struct KnownLocale
 {
     const LocaleNotation &known;
-    // Two copies of the scan: an ASCII notation's keeps the scan of the free functions.
+    // Two copies of each scan: an ASCII notation's keeps the scan of the free functions.
+    Q_ALWAYS_INLINE bool scanGroups(const QString &text, int maxDigits, AsciiText *ascii) const
+    {
+        return known.beyondAscii.any ? scanGrouped(text, maxDigits, ascii, known.beyondAscii)
+                                     : scanGrouped(text, maxDigits, ascii, {});
+    }
     Q_ALWAYS_INLINE Scan scan(const QString &text, int maxDigits, AsciiText *ascii) const
     {
-        return known.beyondAscii.any ? scanAscii(text, maxDigits, ascii, known.beyondAscii)
-                                     : scanAscii(text, maxDigits, ascii);
+        return known.beyondAscii.any ? scanScalar(text, maxDigits, ascii, known.beyondAscii)
+                                     : scanScalar(text, maxDigits, ascii);
     }
     const QLocale &locale() const { return known.locale; }
     template<typename T>
@@ -127,10 +136,23 @@ Q_ALWAYS_INLINE T readNumber(const QString &text, bool *ok, int base, const Wher
             return *ok ? value : T(0);
         }
     }
+    T value;
+    // The two steps of the scan (scanAscii) each on a path of their own: a grouped integer that
+    // the vector scan takes is read in a copy of the reading that the scalar scan's code and
+    // result do not reach. The locale is built after each scan: built before both, it made the
+    // free functions' path longer.
+    AsciiText groups{};
+    if (where.scanGroups(text, kScannedDigits<T>, &groups)) {
+        const auto &locale = where.locale();
+        if (where.read(text, Scan::Ascii, groups, locale, &value)) {
+            *ok = true;
+            return value;
+        }
+        return readWithLocale<T>(locale, text, ok);
+    }
     AsciiText ascii{};
     const Scan scan = where.scan(text, kScannedDigits<T>, &ascii);
     const auto &locale = where.locale();
-    T value;
     // A path for each kind of scan, so that an inline reading knows which reader it takes.
     const bool read = scan == Scan::Ascii
         ? where.read(text, Scan::Ascii, ascii, locale, &value)
