@@ -73,9 +73,8 @@ Q_ALWAYS_INLINE __m128i valuesOf(__m128i characters, char16_t zero, __m128i *isD
     const __m128i nine = _mm_set1_epi16(9);
     const __m128i ascii = _mm_sub_epi16(characters, _mm_set1_epi16(u'0'));
     // A lane is a digit where its value saturates to 0 when 9 is taken from it.
-    const __m128i isAscii = _mm_cmpeq_epi16(_mm_subs_epu16(ascii, nine), _mm_setzero_si128());
     if (zero == 0) {
-        *isDigit = isAscii;
+        *isDigit = _mm_cmpeq_epi16(_mm_subs_epu16(ascii, nine), _mm_setzero_si128());
         return ascii;
     }
     // Broadcast from 32 bits: _mm_set1_epi16 may store the 16-bit zero and load it as 32 bits,
@@ -84,9 +83,12 @@ Q_ALWAYS_INLINE __m128i valuesOf(__m128i characters, char16_t zero, __m128i *isD
         _mm_shufflelo_epi16(_mm_cvtsi32_si128(int(zero)), _MM_SHUFFLE(0, 0, 0, 0)),
         _MM_SHUFFLE(0, 0, 0, 0));
     const __m128i own = _mm_sub_epi16(characters, zeros);
-    const __m128i isOwn = _mm_cmpeq_epi16(_mm_subs_epu16(own, nine), _mm_setzero_si128());
-    *isDigit = _mm_or_si128(isAscii, isOwn);
-    return _mm_or_si128(_mm_and_si128(isAscii, ascii), _mm_andnot_si128(isAscii, own));
+    // The own zero is beyond ASCII (ScanSymbols), so at most one of a lane's two values is
+    // below 10: the lesser is the digit's value where the lane holds one, and above 9 where it
+    // holds none. SSE2 has no unsigned 16-bit minimum; a - (a -sat b) is one.
+    const __m128i value = _mm_sub_epi16(ascii, _mm_subs_epu16(ascii, own));
+    *isDigit = _mm_cmpeq_epi16(_mm_subs_epu16(value, nine), _mm_setzero_si128());
+    return value;
 }
 
 // Weights of 8 digit values for groupOf: the first group of 1, 2 or 3 digits, and the group of

@@ -68,8 +68,9 @@ constexpr bool isOneOf(char16_t c, const std::array<char16_t, 2> &symbols)
 
 // The symbols beyond ASCII that a scan of a notation's texts takes, so that such a text is read
 // in the scan's one pass too: the group separator and decimal point as separators, the own
-// digits beside the ASCII ones (only where those are taken, so that a mix reads). None for a
-// scan without the locale.
+// digits beside the ASCII ones (only where those are taken, so that a mix reads, and only where
+// no ASCII character is one of them, so that each character has one value). None for a scan
+// without the locale.
 struct ScanSymbols
 {
     std::array<char16_t, 2> separators{};
@@ -89,7 +90,7 @@ constexpr ScanSymbols scanSymbolsOf(const Notation &notation)
         return {};
     const auto beyondAscii = [](char16_t c) { return c >= 0x80 ? c : char16_t(0); };
     ScanSymbols symbols{ { beyondAscii(notation.group), beyondAscii(notation.decimal) },
-                         notation.zero };
+                         beyondAscii(notation.zero) };
     symbols.any = symbols.separators[0] != 0 || symbols.separators[1] != 0 || symbols.zero != 0;
     return symbols;
 }
