@@ -228,7 +228,8 @@ Q_ALWAYS_INLINE bool scanGrouped(const QString &text, int maxDigits, AsciiText *
 
 // The scalar scan, in 32 bits where the text has no more characters than 32 bits always hold
 // digits and the target adds 64 bits in several steps. There the texts too short for scanGroups
-// take a copy of the 32-bit scan of their own.
+// take a copy of the 32-bit scan of their own: a reader's plain integers measured faster so
+// than with one copy for all short texts.
 Q_ALWAYS_INLINE Scan scanScalar(const QString &text, int maxDigits, AsciiText *ascii,
                                 const ScanSymbols &beyond = {})
 {
