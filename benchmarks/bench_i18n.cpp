@@ -13,6 +13,7 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -156,16 +157,101 @@ template<typename T> void registerCase(const char *function, const Case &c)
     }
 }
 
-// The CPUs this process may run on.
+// The CPUs this process may run on, and how many.
+#if defined(__linux__)
+cpu_set_t processCpus()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    sched_getaffinity(0, sizeof set, &set);
+    return set;
+}
+#endif
+
 int usableCpus()
 {
 #if defined(__linux__)
-    cpu_set_t set;
-    if (sched_getaffinity(0, sizeof set, &set) == 0)
-        return CPU_COUNT(&set);
+    const cpu_set_t set = processCpus();
+    if (const int count = CPU_COUNT(&set); count > 0)
+        return count;
 #endif
     return int(std::thread::hardware_concurrency());
 }
+
+// The CPUs of a shared virtual machine are not equal: for seconds at a time one of them may run
+// a thread twice as fast as the others. So the one thread that the eight are measured against
+// tours the process's CPUs, a share of time on each, and its time is that of all the CPUs the
+// eight threads share, not of the one it happened to get. Each run starts its tour one CPU
+// further on. Elsewhere (Windows) the thread stays where it is.
+class CpuTour
+{
+public:
+    explicit CpuTour(bool moving)
+    {
+#if defined(__linux__)
+        m_moving = moving;
+        if (m_moving) {
+            m_all = processCpus();
+            static int start = 0;
+            for (int skip = start++ % CPU_COUNT(&m_all); skip >= 0; --skip)
+                m_cpu = nextCpu();
+            moveTo(m_cpu);
+        }
+#else
+        (void)moving;
+#endif
+    }
+    CpuTour(const CpuTour &) = delete;
+    CpuTour &operator=(const CpuTour &) = delete;
+    ~CpuTour()
+    {
+#if defined(__linux__)
+        // The benchmark's own thread: the threads of later runs start on its CPUs.
+        if (m_moving)
+            sched_setaffinity(0, sizeof m_all, &m_all);
+#endif
+    }
+    // After each batch of readings: on to the next CPU once this one has had its time, long
+    // enough that a move, and waking the idle CPU it lands on, is a small part of it.
+    void afterBatch()
+    {
+#if defined(__linux__)
+        if (!m_moving)
+            return;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_since < std::chrono::milliseconds(50))
+            return;
+        m_since = now;
+        m_cpu = nextCpu();
+        moveTo(m_cpu);
+#endif
+    }
+
+private:
+#if defined(__linux__)
+    int nextCpu() const
+    {
+        int cpu = m_cpu;
+        do
+            cpu = (cpu + 1) % CPU_SETSIZE;
+        while (!CPU_ISSET(cpu, &m_all));
+        return cpu;
+    }
+    void moveTo(int cpu)
+    {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cpu, &one);
+        sched_setaffinity(0, sizeof one, &one);
+        m_since = std::chrono::steady_clock::now();
+    }
+
+    cpu_set_t m_all;
+    bool m_moving = false;
+    int m_cpu = -1;
+    std::chrono::steady_clock::time_point m_since;
+#endif
+};
 
 // Many threads reading "1.234.567" in de_DE at once, each its own loop: with one reader shared
 // by all or one per thread, with the free functions, with QLocale() built at each call as they
@@ -173,6 +259,7 @@ int usableCpus()
 // with 1 and 8 threads; the throughput ratio is 8 times the time of one thread's iteration over
 // that of eight. Skipped where the process has fewer than 8 CPUs.
 constexpr int kThreads = 8;
+constexpr benchmark::IterationCount kBatch = 4096;
 const QString kThreadText = QStringLiteral("1.234.567");
 
 template<typename Read> void readInThreads(benchmark::State &state, Read read)
@@ -181,10 +268,14 @@ template<typename Read> void readInThreads(benchmark::State &state, Read read)
         state.SkipWithError("fewer than 8 CPUs: run it unpinned, or pinned to 8 or more");
         return;
     }
-    for (auto _ : state) {
-        bool ok = false;
-        benchmark::DoNotOptimize(read(kThreadText, &ok));
-        benchmark::DoNotOptimize(ok);
+    CpuTour tour(state.threads() == 1);
+    while (state.KeepRunningBatch(kBatch)) {
+        for (benchmark::IterationCount i = 0; i < kBatch; ++i) {
+            bool ok = false;
+            benchmark::DoNotOptimize(read(kThreadText, &ok));
+            benchmark::DoNotOptimize(ok);
+        }
+        tour.afterBatch();
     }
 }
 
