@@ -189,9 +189,9 @@ public:
     explicit CpuTour(bool moving)
     {
 #if defined(__linux__)
-        m_moving = moving;
+        m_all = processCpus();
+        m_moving = moving && CPU_COUNT(&m_all) > 0;
         if (m_moving) {
-            m_all = processCpus();
             static int start = 0;
             for (int skip = start++ % CPU_COUNT(&m_all); skip >= 0; --skip)
                 m_cpu = nextCpu();
