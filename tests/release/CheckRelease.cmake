@@ -8,7 +8,7 @@
 # find DLLs in (and Wine's own system folder, which holds Microsoft's runtime DLLs), so that a
 # missing DLL fails. The debug archive holds the libraries' debug files.
 # Usage: cmake -DARCHIVE=... -DDEBUG_ARCHIVE=... -DQT_PREFIX=... -DWORK_DIR=... -DSOURCE_DIR=...
-#              -DCXX=... -DOBJDUMP=... [-DABI=mingw|msvc] -P CheckRelease.cmake
+#              -DCXX=... -DOBJDUMP=... [-DABI=mingw|msvc] [-DQT_MAJOR=6|5] -P CheckRelease.cmake
 # OBJDUMP is objdump in the MinGW ABI, llvm-readobj in the MSVC ABI; for the latter the
 # environment names MARROW_MSVC_STL and MARROW_MSVC_SYSROOT for the toolchain file.
 include(${CMAKE_CURRENT_LIST_DIR}/../package/ClientSteps.cmake)
@@ -16,6 +16,9 @@ file(REMOVE_RECURSE ${WORK_DIR})
 unset(ENV{CMAKE_PREFIX_PATH})
 if(NOT ABI)
     set(ABI mingw)
+endif()
+if(NOT QT_MAJOR)
+    set(QT_MAJOR 6)
 endif()
 
 # marrow_unpack(ARCHIVE DIR VAR): unpacks ARCHIVE into the empty DIR; VAR is its one folder.
@@ -71,7 +74,7 @@ list(TRANSFORM runtime PREPEND bin/ OUTPUT_VARIABLE bin_runtime)
 list(TRANSFORM import_libraries PREPEND lib/)
 marrow_expect(${sdk} ${bin_dlls} ${bin_runtime} ${import_libraries}
     lib/cmake/Marrow/MarrowConfig.cmake
-    lib/cmake/Marrow/MarrowQt6Targets.cmake include/Marrow/I18n.h include/Spindle/sigslot.h
+    lib/cmake/Marrow/MarrowQt${QT_MAJOR}Targets.cmake include/Marrow/I18n.h include/Spindle/sigslot.h
     include/Basalt/URI.h share/doc/Marrow/html/index.html share/doc/Marrow/Marrow.qch
     ${toolchain} README.txt)
 marrow_refuse(${sdk} "debug files" "*.debug" "*.pdb")
@@ -139,6 +142,6 @@ endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/plain)
 marrow_step("build the client with a plain compile line" ${CXX} -std=c++17
     ${client}/main.cpp -I${sdk}/include -I${QT_PREFIX}/include -I${QT_PREFIX}/include/QtCore
-    -L${sdk}/lib -L${QT_PREFIX}/lib -lMarrow.31 -lSpindle.31 -lBasalt.31 -lQt6Core
+    -L${sdk}/lib -L${QT_PREFIX}/lib -lMarrow.31 -lSpindle.31 -lBasalt.31 -lQt${QT_MAJOR}Core
     -o ${WORK_DIR}/plain/release_client.exe)
 marrow_run_client("the client of the compile line" ${WORK_DIR}/plain/release_client.exe)
