@@ -38,7 +38,8 @@ build_for_windows() {
     other=("$@")
     local version upstream hash prefix work
     [ -n "$windows_compiler" ] || windows_compiler=$(i686-w64-mingw32-g++-posix --version | head -1)
-    version=$(dpkg-query -W -f='${Version}' "$host_package") # 6.4.2+dfsg-10
+    # The host's own architecture: the i386 leg may have installed the package for i386 too.
+    version=$(dpkg-query -W -f='${Version}' "$host_package:$(dpkg --print-architecture)") # 6.4.2+dfsg-10
     upstream=${version%%[+-]*}                                # 6.4.2
     hash=$( {
         echo "$version"

@@ -57,15 +57,17 @@ else()
     set(MARROW_RELEASE_QT_KITS "Qt has no 32-bit Windows kit of Qt 6: it links with a QtCore 6 that
 the team builds itself in the same ABI. With Qt's own Qt 5.15 kits, take the -qt5 archive.")
 endif()
-set(MARROW_RELEASE_QT_SOURCE "built the same way")
+set(MARROW_RELEASE_QT_SOURCE "built")
 if(NOT CMAKE_HOST_WIN32)
     # cmake/BuildWindowsQt.sh and BuildWindowsQt5.sh build it from the source package at the
     # version of the host's Qt.
-    execute_process(COMMAND dpkg-query -W -f=\${Version} ${_marrow_qt_host}
+    # One line per architecture it is installed for (the i386 leg's too): the first.
+    execute_process(COMMAND dpkg-query -W -f=\${Version}\n ${_marrow_qt_host}
         OUTPUT_VARIABLE _marrow_qt_version ERROR_QUIET RESULT_VARIABLE _marrow_result)
+    string(REGEX MATCH "^[^\n]*" _marrow_qt_version "${_marrow_qt_version}")
     if(_marrow_result EQUAL 0)
         set(MARROW_RELEASE_QT_SOURCE
-            "cross-built the same way from Debian's source package ${_marrow_qt_source} ${_marrow_qt_version}")
+            "cross-built from Debian's source package ${_marrow_qt_source} ${_marrow_qt_version}")
     endif()
 endif()
 
