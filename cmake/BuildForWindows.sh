@@ -7,7 +7,7 @@
 # outside the clone, and prints that prefix. The
 # folder's name carries the upstream version and a hash of everything the build depends on
 # (the version, the hashed configure flags, the toolchain file, the compiler, and the build's
-# own steps where the caller gives them); a prefix that is there is reused as it is.
+# own script where it builds the project itself); a prefix that is there is reused as it is.
 # MARROW_QT_CACHE overrides the cache folder.
 set -euo pipefail
 source_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -22,6 +22,17 @@ windows_compiler=
 windows_target=i686-w64-mingw32
 windows_variant=
 cache=${MARROW_QT_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/marrow}
+
+# windows_msvc_target JOBS: the target becomes the MSVC ABI, clang-cl over the sysroot that
+# cmake/msvc/BuildSysroot.sh makes (msvc_sysroot) with Microsoft's STL from MARROW_MSVC_STL.
+windows_msvc_target() {
+    : "${MARROW_MSVC_STL:?MARROW_MSVC_STL must name a checkout of the Microsoft STL}"
+    msvc_sysroot=$("$source_dir/cmake/msvc/BuildSysroot.sh" "$MARROW_MSVC_STL" "$1")
+    windows_toolchain=$source_dir/cmake/toolchain-msvc.cmake
+    windows_compiler="$(clang-cl-14 --version | head -1) $msvc_sysroot"
+    windows_target=i686-pc-windows-msvc
+    windows_variant=msvc
+}
 
 # build_for_windows NAME SOURCE_PACKAGE HOST_PACKAGE JOBS HASHED_FLAGS... -- OTHER_FLAGS...
 #   NAME names the prefix (NAME-VERSION-HASH) and the messages; SOURCE_PACKAGE is fetched at
@@ -46,7 +57,7 @@ build_for_windows() {
         printf '%s\n' "${hashed[@]}"
         cat "$windows_toolchain"
         echo "$windows_compiler"
-        [ -z "$windows_build" ] || declare -f "$windows_build"
+        [ -z "$windows_build" ] || cat "$0"
     } | sha256sum | cut -c1-12)
     prefix=$cache/$name-$upstream${windows_variant:+-$windows_variant}-$hash
     # One build of a prefix at a time: a second caller waits for the first and reuses its
