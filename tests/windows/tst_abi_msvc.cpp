@@ -114,8 +114,7 @@ void tst_AbiMsvc::layout_data()
     // QString: Qt 6's holds its data header, the characters and the length (qsizetype is int
     // here), Qt 5's a pointer to its data header alone.
     const int qstringSize = QT_VERSION_MAJOR >= 6 ? 12 : 4;
-    QTest::newRow("QString") << int(sizeof(QString)) << int(alignof(QString)) << qstringSize
-                             << 4;
+    QTest::newRow("QString") << int(sizeof(QString)) << int(alignof(QString)) << qstringSize << 4;
     // Sixteen bytes of text in place or a pointer, the length and the capacity.
     QTest::newRow("std::wstring") << int(sizeof(std::wstring)) << int(alignof(std::wstring)) << 24
                                   << 4;

@@ -123,8 +123,7 @@ void tst_NumberMemo::withoutASlot_data()
 {
     QTest::addColumn<QByteArray>("function");
     QTest::addColumn<void *>("replacement");
-    QTest::newRow("fiber-local") << QByteArray("FlsAlloc")
-                                 << reinterpret_cast<void *>(&noSlot);
+    QTest::newRow("fiber-local") << QByteArray("FlsAlloc") << reinterpret_cast<void *>(&noSlot);
     QTest::newRow("thread-local") << QByteArray("TlsAlloc")
                                   << reinterpret_cast<void *>(&noThreadSlot);
 }
