@@ -54,8 +54,8 @@ if(MARROW_QT_MAJOR_VERSION STREQUAL "5")
 else()
     set(_marrow_qt_source qt6-base)
     set(_marrow_qt_host qt6-base-dev)
-    set(MARROW_RELEASE_QT_KITS "Qt has no 32-bit Windows kit of Qt 6: it links with a QtCore 6 that
-the team builds itself in the same ABI. With Qt's own Qt 5.15 kits, take the -qt5 archive.")
+    set(MARROW_RELEASE_QT_KITS "Qt has no 32-bit Windows kit of Qt 6: it links with a QtCore 6 that the team builds
+itself in the same ABI. With Qt's own Qt 5.15 kits, take the -qt5 archive.")
 endif()
 set(MARROW_RELEASE_QT_SOURCE "built")
 if(NOT CMAKE_HOST_WIN32)
