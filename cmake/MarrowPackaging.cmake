@@ -80,19 +80,29 @@ endfunction()
 # and the headers are the same for every build; everything that differs carries the Qt
 # major in its name: the libraries, PACKAGEQtNTargets*.cmake, PACKAGEQtNDependencies.cmake
 # and PACKAGE-qtN.pc.
+#
+# Without MARROW_INSTALL under a parent project (add_subdirectory), only the library itself is
+# installed, with the parent's install: the parent's installed programs that link it need it
+# at run time, and the headers and packages are of no use to them.
 function(marrow_install_package target)
     cmake_parse_arguments(arg "" "PACKAGE" "DEPENDENCIES;PKG_CONFIG_REQUIRES" ${ARGN})
     marrow_separate_debug_info(${target})
-    if(NOT MARROW_INSTALL)
+    if(NOT MARROW_INSTALL AND PROJECT_IS_TOP_LEVEL)
         return()
     endif()
     set(package ${arg_PACKAGE})
-    set(major ${MARROW_QT_MAJOR_VERSION})
-    set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
     if(UNIX AND NOT APPLE)
         # The siblings are installed beside the library and found there, in any prefix.
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     endif()
+    if(NOT MARROW_INSTALL)
+        install(TARGETS ${target}
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${package}
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package} NAMELINK_SKIP)
+        return()
+    endif()
+    set(major ${MARROW_QT_MAJOR_VERSION})
+    set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
     # Each package is its own install component (cmake --install --component PACKAGE).
     get_target_property(header_sets ${target} INTERFACE_HEADER_SETS)
     set(install_header_sets "")
