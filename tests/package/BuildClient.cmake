@@ -14,6 +14,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/ClientSteps.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 if(USE STREQUAL "package")
     marrow_install(${BUILD_DIR} ${WORK_DIR}/prefix)
+    # Marrow's licence goes with its libraries.
+    if(NOT EXISTS ${WORK_DIR}/prefix/share/doc/Marrow/LICENSE)
+        message(FATAL_ERROR "the install has no share/doc/Marrow/LICENSE")
+    endif()
     if(EMULATOR)
         # What a Windows user gets: the DLLs in bin, import libraries (MinGW's lib*.dll.a, or
         # the MSVC ABI's *.lib), headers, the package.
@@ -67,6 +71,9 @@ else()
         -DMARROW_QT_MAJOR_VERSION=${QT_MAJOR})
     # The parent's install carries Marrow's libraries, and only those of Marrow's files.
     marrow_installed_client(${WORK_DIR}/client ${WORK_DIR}/installed)
+    if(NOT EXISTS ${WORK_DIR}/installed/share/doc/Marrow/LICENSE)
+        message(FATAL_ERROR "the parent's install has no share/doc/Marrow/LICENSE")
+    endif()
     file(GLOB_RECURSE headers ${WORK_DIR}/installed/*.h ${WORK_DIR}/installed/*.cmake ${WORK_DIR}/installed/*.pc)
     if(headers)
         message(FATAL_ERROR "the parent's install holds Marrow's development files: ${headers}")
