@@ -55,7 +55,12 @@ public:
     /// The default template, "%L1": one number in the default locale's notation.
     ///
     /// Clients may assign another text; later default constructions use it, and so do the
-    /// date-time overloads of arg() for each half.
+    /// date-time overloads of arg() for each half. Values built earlier keep theirs.
+    ///
+    /// Threads: the library sets it when it is loaded, before any call, and then only reads
+    /// it, so every thread may construct QFormat values from it. Assign it only at start-up,
+    /// before other threads construct QFormat values (default construction and the date-time
+    /// overloads read it): an assignment while another thread reads it is a data race.
     static QString GLOBALIZED_ARGUMENT;
 
     /// Takes @p text as the template, sharing its characters; by default GLOBALIZED_ARGUMENT.

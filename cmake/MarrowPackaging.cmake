@@ -8,6 +8,12 @@ include(CMakePackageConfigHelpers)
 set(MARROW_RELEASE "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}")
 set(MARROW_RELEASE_TAG "${PROJECT_VERSION_MAJOR}${PROJECT_VERSION_MINOR}")
 
+# Marrow's licence goes wherever its libraries are installed (MIT's notice covers binaries):
+# with the install rules, and with a parent project's install (see marrow_install_package).
+if(MARROW_INSTALL OR (DEFINED MARROW_INSTALL AND NOT PROJECT_IS_TOP_LEVEL))
+    install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT Marrow)
+endif()
+
 # File naming shared by Marrow and the stand-ins.
 #
 # Windows: NAME.31.dll (release 3.1), no "lib" prefix whatever the toolchain.
@@ -41,7 +47,8 @@ function(marrow_separate_debug_info target)
         # /DEBUG alone would keep unreferenced code and identical functions, /OPT drops them
         # as in a release without it.
         target_compile_options(${target} PRIVATE /Z7)
-        target_link_options(${target} PRIVATE /DEBUG /OPT:REF /OPT:ICF)
+        # /PDBALTPATH: the DLL names its PDB by file name only, not by the build machine's path.
+        target_link_options(${target} PRIVATE /DEBUG /OPT:REF /OPT:ICF /PDBALTPATH:%_PDB%)
         if(MARROW_INSTALL)
             install(FILES $<TARGET_PDB_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR}
                 COMPONENT Debug EXCLUDE_FROM_ALL)
@@ -80,19 +87,29 @@ endfunction()
 # and the headers are the same for every build; everything that differs carries the Qt
 # major in its name: the libraries, PACKAGEQtNTargets*.cmake, PACKAGEQtNDependencies.cmake
 # and PACKAGE-qtN.pc.
+#
+# Without MARROW_INSTALL under a parent project (add_subdirectory), only the library itself is
+# installed, with the parent's install: the parent's installed programs that link it need it
+# at run time, and the headers and packages are of no use to them.
 function(marrow_install_package target)
     cmake_parse_arguments(arg "" "PACKAGE" "DEPENDENCIES;PKG_CONFIG_REQUIRES" ${ARGN})
     marrow_separate_debug_info(${target})
-    if(NOT MARROW_INSTALL)
+    if(NOT MARROW_INSTALL AND PROJECT_IS_TOP_LEVEL)
         return()
     endif()
     set(package ${arg_PACKAGE})
-    set(major ${MARROW_QT_MAJOR_VERSION})
-    set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
     if(UNIX AND NOT APPLE)
         # The siblings are installed beside the library and found there, in any prefix.
         set_target_properties(${target} PROPERTIES INSTALL_RPATH "$ORIGIN")
     endif()
+    if(NOT MARROW_INSTALL)
+        install(TARGETS ${target}
+            RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT ${package}
+            LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT ${package} NAMELINK_SKIP)
+        return()
+    endif()
+    set(major ${MARROW_QT_MAJOR_VERSION})
+    set(config_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
     # Each package is its own install component (cmake --install --component PACKAGE).
     get_target_property(header_sets ${target} INTERFACE_HEADER_SETS)
     set(install_header_sets "")
@@ -132,10 +149,17 @@ function(marrow_install_package target)
 
     # pkg-config: plain paths (libdir=/prefix/lib). The prefix is written in at install
     # time, since cmake --install --prefix may name another one than the configured prefix.
+    # A Windows install is unpacked anywhere from an archive: its prefix is found from the
+    # .pc file's own folder.
     set(pc_dir ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
     list(JOIN arg_PKG_CONFIG_REQUIRES " " PC_REQUIRES)
     set(PC_NAME ${package}-qt${major})
     set(PC_PREFIX "@PC_INSTALL_PREFIX@")
+    if(WIN32)
+        file(RELATIVE_PATH pc_to_prefix /prefix/${pc_dir} /prefix)
+        string(REGEX REPLACE "/$" "" pc_to_prefix "${pc_to_prefix}")
+        set(PC_PREFIX "\${pcfiledir}/${pc_to_prefix}")
+    endif()
     set(PC_TARGET ${target})
     set(pc_template ${CMAKE_CURRENT_BINARY_DIR}/${PC_NAME}.pc.template)
     set(pc_file ${CMAKE_CURRENT_BINARY_DIR}/pkgconfig/${PC_NAME}.pc)

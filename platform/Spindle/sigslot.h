@@ -203,8 +203,8 @@ class _connection2 final : public _connection_base2<A1, A2, mt_policy>
 public:
     using base_type = _connection_base2<A1, A2, mt_policy>;
 
-    _connection2(Dest *receiver, void (Dest::*member)(A1, A2))
-        : base_type(receiver, static_cast<typename base_type::member_type>(member))
+    _connection2(Dest *receiver, void (Dest::*method)(A1, A2))
+        : base_type(receiver, static_cast<typename base_type::member_type>(method))
     { }
 
     base_type *clone() const override { return new _connection2(*this, this->getdest()); }

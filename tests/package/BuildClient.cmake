@@ -4,13 +4,20 @@
 # Builds and runs the client project against one Marrow build.
 #   USE=package: installs BUILD_DIR into WORK_DIR/prefix, then the client finds it with
 #                find_package(Marrow); a second client is built with pkg-config.
-#   USE=subdirectory: the client adds Marrow's sources with add_subdirectory.
+#   USE=subdirectory: the client adds Marrow's sources with add_subdirectory; installed, it
+#                runs with the libraries installed with it. A second client finds Qt itself
+#                and gets that Qt whatever MARROW_QT_MAJOR_VERSION says, and a third, whose Qt
+#                cannot be found, fails with Marrow's message.
 # Usage: cmake -DUSE=... -DSOURCE_DIR=... -DBUILD_DIR=... -DWORK_DIR=... -DQT_MAJOR=...
 #              -DGENERATOR=... -DCXX=... -P BuildClient.cmake
 include(${CMAKE_CURRENT_LIST_DIR}/ClientSteps.cmake)
 file(REMOVE_RECURSE ${WORK_DIR})
 if(USE STREQUAL "package")
     marrow_install(${BUILD_DIR} ${WORK_DIR}/prefix)
+    # Marrow's licence goes with its libraries.
+    if(NOT EXISTS ${WORK_DIR}/prefix/share/doc/Marrow/LICENSE)
+        message(FATAL_ERROR "the install has no share/doc/Marrow/LICENSE")
+    endif()
     if(EMULATOR)
         # What a Windows user gets: the DLLs in bin, import libraries (MinGW's lib*.dll.a, or
         # the MSVC ABI's *.lib), headers, the package.
@@ -62,4 +69,28 @@ if(USE STREQUAL "package")
 else()
     marrow_client(${WORK_DIR}/client -DMARROW_CLIENT_USE=subdirectory
         -DMARROW_QT_MAJOR_VERSION=${QT_MAJOR})
+    # The parent's install carries Marrow's libraries, and only those of Marrow's files.
+    marrow_installed_client(${WORK_DIR}/client ${WORK_DIR}/installed)
+    if(NOT EXISTS ${WORK_DIR}/installed/share/doc/Marrow/LICENSE)
+        message(FATAL_ERROR "the parent's install has no share/doc/Marrow/LICENSE")
+    endif()
+    file(GLOB_RECURSE headers ${WORK_DIR}/installed/*.h ${WORK_DIR}/installed/*.cmake ${WORK_DIR}/installed/*.pc)
+    if(headers)
+        message(FATAL_ERROR "the parent's install holds Marrow's development files: ${headers}")
+    endif()
+    if(QT_MAJOR STREQUAL "6")
+        set(other_major 5)
+    else()
+        set(other_major 6)
+    endif()
+    # A parent that found its Qt: Marrow follows it, over the option.
+    marrow_client(${WORK_DIR}/client-found-qt -DMARROW_CLIENT_USE=subdirectory
+        -DMARROW_CLIENT_FIND_QT=${QT_MAJOR} -DMARROW_QT_MAJOR_VERSION=${other_major})
+    if(NOT marrow_step_output MATCHES "Qt ${QT_MAJOR}\\.")
+        message(FATAL_ERROR "under a parent that found Qt ${QT_MAJOR} the client got: ${marrow_step_output}")
+    endif()
+    marrow_client_fails(${WORK_DIR}/client-no-qt
+        "CMake Error at [^ ]+ \\(message\\): Marrow needs QtCore [0-9.]+ or later and found none"
+        -DMARROW_CLIENT_USE=subdirectory -DMARROW_QT_MAJOR_VERSION=${QT_MAJOR}
+        -DCMAKE_DISABLE_FIND_PACKAGE_Qt${QT_MAJOR}=ON)
 endif()

@@ -68,20 +68,49 @@ function(marrow_client dir)
     set(marrow_step_output "${marrow_step_output}" PARENT_SCOPE)
 endfunction()
 
-# marrow_client_refused(DIR VERSION CACHE_ARGS...): configuring the client in DIR with
-# find_package(Marrow VERSION) must fail, the installed version being incompatible.
-function(marrow_client_refused dir version)
+# marrow_installed_client(DIR PREFIX): installs the client built in DIR into the empty PREFIX
+# and runs it from there, with the libraries installed beside it: the one Marrow it may load.
+function(marrow_installed_client dir prefix)
+    file(REMOVE_RECURSE ${prefix})
+    marrow_step("install client" ${CMAKE_COMMAND} --install ${dir} --prefix ${prefix})
+    set(client ${prefix}/bin/marrow_client)
+    if(EMULATOR)
+        set(client ${client}.exe)
+        marrow_wine_path(${WINE_DLL_DIRS})
+    endif()
+    marrow_step("run installed client" ${EMULATOR} ${client})
+    string(STRIP "${marrow_step_output}" output)
+    message(STATUS "${output}")
+    get_filename_component(prefix_name ${prefix} NAME)
+    if(NOT output MATCHES "${prefix_name}[/\\\\](lib|bin)[/\\\\]")
+        message(FATAL_ERROR "the installed client did not load the Marrow installed with it: ${output}")
+    endif()
+endfunction()
+
+# marrow_client_fails(DIR PATTERN CACHE_ARGS...): configuring the client in DIR must fail, with
+# an output that matches PATTERN.
+function(marrow_client_fails dir pattern)
     file(REMOVE_RECURSE ${dir})
     set(toolchain "")
     if(TOOLCHAIN)
         set(toolchain -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN})
     endif()
     execute_process(COMMAND ${CMAKE_COMMAND} -S ${SOURCE_DIR}/tests/package/client -B ${dir}
-        -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} ${toolchain} -DMARROW_CLIENT_VERSION=${version}
+        -G ${GENERATOR} -DCMAKE_CXX_COMPILER=${CXX} ${toolchain} -DMARROW_SOURCE_DIR=${SOURCE_DIR}
         ${ARGN} OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE result)
-    if(result EQUAL 0 OR NOT output MATCHES "compatible[\n ]+with requested version")
-        message(FATAL_ERROR "find_package(Marrow ${version}) was not refused:\n${output}")
+    # CMake breaks long messages into lines.
+    string(REGEX REPLACE "[\n ]+" " " flat "${output}")
+    if(result EQUAL 0 OR NOT flat MATCHES "${pattern}")
+        message(FATAL_ERROR "configuring the client ${ARGN} did not fail with '${pattern}':\n${output}")
     endif()
+    message(STATUS "configuring the client ${ARGN} failed as it should: ok")
+endfunction()
+
+# marrow_client_refused(DIR VERSION CACHE_ARGS...): configuring the client in DIR with
+# find_package(Marrow VERSION) must fail, the installed version being incompatible.
+function(marrow_client_refused dir version)
+    marrow_client_fails(${dir} "compatible with requested version"
+        -DMARROW_CLIENT_VERSION=${version} ${ARGN})
     message(STATUS "find_package(Marrow ${version}) refused: ok")
 endfunction()
 

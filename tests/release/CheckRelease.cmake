@@ -76,15 +76,16 @@ marrow_expect(${sdk} ${bin_dlls} ${bin_runtime} ${import_libraries}
     lib/cmake/Marrow/MarrowConfig.cmake
     lib/cmake/Marrow/MarrowQt${QT_MAJOR}Targets.cmake include/Marrow/I18n.h include/Spindle/sigslot.h
     include/Basalt/URI.h share/doc/Marrow/html/index.html share/doc/Marrow/Marrow.qch
-    ${toolchain} README.txt)
+    ${toolchain} README.txt share/doc/Marrow/LICENSE lib/pkgconfig/Marrow-qt${QT_MAJOR}.pc)
 marrow_refuse(${sdk} "debug files" "*.debug" "*.pdb")
 # Stripped, and naming the debug file beside it.
 foreach(dll IN LISTS dlls)
     if(ABI STREQUAL msvc)
         string(REPLACE .dll .pdb pdb ${dll})
         marrow_step("debug directory of ${dll}" ${OBJDUMP} --coff-debug-directory ${sdk}/bin/${dll})
-        if(NOT marrow_step_output MATCHES "PDBFileName: [^\n]*[/\\]${pdb}\n")
-            message(FATAL_ERROR "${dll} does not name ${pdb}:\n${marrow_step_output}")
+        # The PDB's file name alone: no path of the build machine.
+        if(NOT marrow_step_output MATCHES "PDBFileName: ${pdb}\n")
+            message(FATAL_ERROR "${dll} does not name ${pdb} alone:\n${marrow_step_output}")
         endif()
     else()
         marrow_step("sections of ${dll}" ${OBJDUMP} -h ${sdk}/bin/${dll})
@@ -93,6 +94,57 @@ foreach(dll IN LISTS dlls)
         endif()
     endif()
 endforeach()
+
+# Licences: Marrow's, and each shipped runtime DLL's, named in README.txt with the file it is
+# under, a file the archive holds.
+file(READ ${SOURCE_DIR}/LICENSE source_license)
+file(READ ${sdk}/share/doc/Marrow/LICENSE shipped_license)
+if(NOT shipped_license STREQUAL source_license)
+    message(FATAL_ERROR "the release's share/doc/Marrow/LICENSE is not Marrow's LICENSE")
+endif()
+file(STRINGS ${sdk}/README.txt readme)
+foreach(dll IN LISTS runtime)
+    set(licence "")
+    set(last "")
+    foreach(line IN LISTS readme)
+        string(FIND "${line}" "${dll}" at)
+        if(at GREATER -1 AND last MATCHES "^ +(share/doc/Marrow/runtime/[^ ]+\\.txt)$")
+            set(licence ${CMAKE_MATCH_1})
+        endif()
+        set(last "${line}")
+    endforeach()
+    if(NOT licence)
+        message(FATAL_ERROR "README.txt names no licence file for ${dll}")
+    endif()
+    file(SIZE ${sdk}/${licence} size)
+    if(NOT size GREATER 0)
+        message(FATAL_ERROR "the licence of ${dll}, ${licence}, is empty")
+    endif()
+    file(STRINGS ${sdk}/${licence} exception REGEX "GCC RUNTIME LIBRARY EXCEPTION")
+    if(exception)
+        # The exception is an addition to the GPL, whose text goes with it.
+        marrow_expect(${sdk} share/doc/Marrow/runtime/GPL-3.txt)
+    endif()
+    message(STATUS "${dll} ships with ${licence}")
+endforeach()
+
+# The pkg-config modules read from the unpacked archive, wherever it is: their paths are the
+# archive's, and in the MinGW ABI the client built from their flags runs.
+find_program(PKG_CONFIG pkg-config REQUIRED)
+set(ENV{PKG_CONFIG_LIBDIR} "${sdk}/lib/pkgconfig:${QT_PREFIX}/lib/pkgconfig")
+unset(ENV{PKG_CONFIG_PATH})
+# The paths alone, without the modules it requires (pkgconf's option): the MSVC ABI's Qt has
+# no .pc files.
+foreach(variable libdir includedir)
+    marrow_step("pkg-config ${variable}" ${PKG_CONFIG} --maximum-traverse-depth=1
+        --variable=${variable} Marrow-qt${QT_MAJOR})
+    string(STRIP "${marrow_step_output}" ${variable})
+    get_filename_component(${variable} "${${variable}}" REALPATH)
+endforeach()
+get_filename_component(sdk_real ${sdk} REALPATH)
+if(NOT libdir STREQUAL "${sdk_real}/lib" OR NOT includedir STREQUAL "${sdk_real}/include")
+    message(FATAL_ERROR "Marrow-qt${QT_MAJOR}.pc names ${libdir} and ${includedir}, not the archive's")
+endif()
 
 marrow_unpack(${DEBUG_ARCHIVE} ${WORK_DIR}/debug debug)
 get_filename_component(sdk_name ${sdk} NAME)
@@ -145,3 +197,10 @@ marrow_step("build the client with a plain compile line" ${CXX} -std=c++17
     -L${sdk}/lib -L${QT_PREFIX}/lib -lMarrow.31 -lSpindle.31 -lBasalt.31 -lQt${QT_MAJOR}Core
     -o ${WORK_DIR}/plain/release_client.exe)
 marrow_run_client("the client of the compile line" ${WORK_DIR}/plain/release_client.exe)
+
+marrow_step("pkg-config Marrow-qt${QT_MAJOR}" ${PKG_CONFIG} --cflags --libs Marrow-qt${QT_MAJOR})
+separate_arguments(flags UNIX_COMMAND "${marrow_step_output}")
+file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
+marrow_step("build the client with pkg-config's flags" ${CXX} -std=c++17 ${client}/main.cpp
+    ${flags} -o ${WORK_DIR}/pkgconfig/release_client.exe)
+marrow_run_client("the client of pkg-config's flags" ${WORK_DIR}/pkgconfig/release_client.exe)
