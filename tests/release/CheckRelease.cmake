@@ -78,6 +78,20 @@ marrow_expect(${sdk} ${bin_dlls} ${bin_runtime} ${import_libraries}
     include/Basalt/URI.h share/doc/Marrow/html/index.html share/doc/Marrow/Marrow.qch
     ${toolchain} README.txt share/doc/Marrow/LICENSE lib/pkgconfig/Marrow-qt${QT_MAJOR}.pc)
 marrow_refuse(${sdk} "debug files" "*.debug" "*.pdb")
+
+# README.txt names the Qt the archive was built against, and Qt's own kit it links with.
+file(READ ${sdk}/README.txt readme)
+set(kit "Qt has no 32-bit Windows kit of Qt 6")
+if(QT_MAJOR EQUAL 5 AND ABI STREQUAL msvc)
+    set(kit "Qt 5.15.x MSVC 2019 32-bit.")
+elseif(QT_MAJOR EQUAL 5)
+    set(kit "Qt 5.15.x MinGW 8.1 32-bit (posix threads, DWARF-2).")
+endif()
+string(FIND "${readme}" "${kit}" kit_at)
+if(NOT readme MATCHES "against QtCore ${QT_MAJOR}\\.[0-9]+\\.[0-9]+" OR kit_at EQUAL -1)
+    message(FATAL_ERROR "README.txt does not name QtCore ${QT_MAJOR} and '${kit}':\n${readme}")
+endif()
+
 # Stripped, and naming the debug file beside it.
 foreach(dll IN LISTS dlls)
     if(ABI STREQUAL msvc)
