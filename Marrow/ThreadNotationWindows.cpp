@@ -120,22 +120,22 @@ const Slots &threadSlots()
 
 } // namespace
 
-const LocaleNotation *ThreadNotation::of(const QLocale &locale)
+const LocaleNotation *ThreadNotation::of(const QLocale &locale) noexcept
 {
     const Slots &taken = threadSlots();
     if (!taken.taken())
         return nullptr;
     LocaleNotation *kept = mirrored(taken);
-    if (kept && keeps(*kept, locale))
+    if (kept && matchesAndAdopt(*kept, locale))
         return kept;
     // The mirror is cleared first, so that it never holds a notation freed here; the owner
     // decides what is held (it may hold the notation where the mirror does not: fibers).
     if (!TlsSetValue(taken.mirror, nullptr))
         return nullptr;
     kept = static_cast<LocaleNotation *>(FlsGetValue(taken.owner));
-    if (!kept || !keeps(*kept, locale)) {
+    if (!kept || !matchesAndAdopt(*kept, locale)) {
         std::unique_ptr<LocaleNotation> fresh(new (std::nothrow) LocaleNotation(locale));
-        if (!fresh || !FlsSetValue(taken.owner, fresh.get()))
+        if (!fresh || !fresh->learnt || !FlsSetValue(taken.owner, fresh.get()))
             return nullptr;
         delete kept;
         kept = fresh.release();
