@@ -144,8 +144,8 @@ void tst_AllocationCounter::everyAllocationFails_data()
     QTest::newRow("realloc of null")
         << Allocate([] { return opaque(&std::realloc)(nullptr, 24); }) << false;
     QTest::newRow("new") << Allocate([] { return ::operator new(24); }) << true;
-    QTest::newRow("nothrow new")
-        << Allocate([] { return ::operator new(24, std::nothrow); }) << false;
+    QTest::newRow("nothrow new") << Allocate([] { return ::operator new(24, std::nothrow); })
+                                 << false;
     QTest::newRow("aligned new") << Allocate([] { return ::operator new(24, overAligned); })
                                  << true;
     QTest::newRow("aligned nothrow new")

@@ -56,7 +56,8 @@ void tst_FirstCallocFails::firstReading()
     QLocale::setDefault(locale);
     const QString text = real ? locale.toString(1234.25, 'f', 2) : locale.toString(1234567);
     bool expectedOk = false;
-    const double expected = real ? locale.toDouble(text, &expectedOk) : locale.toInt(text, &expectedOk);
+    const double expected
+        = real ? locale.toDouble(text, &expectedOk) : locale.toInt(text, &expectedOk);
     double value = 0;
     bool ok = false;
     bool thrown = false;

@@ -15,7 +15,9 @@
 #include <optional>
 #include <thread>
 
-#if defined(Q_OS_LINUX)
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
 #include <pthread.h>
 #endif
 
@@ -119,28 +121,69 @@ FailingRun readFailing(long long nth, Through through, const QLocale &locale, co
 struct ExitReadings
 {
     Reading inThreadLocal; // from a thread_local object's destructor
-    Reading afterCleanUp; // from a destructor of the thread's specific data, made after the memo's
+    Reading afterCleanUp; // from a clean-up of the thread's end taken after the memo's
 };
 
 ExitReadings gExit;
 QString gExitText;
 bool gExitReal = false;
 
-// A thread_local object whose destructor reads a number (not in MinGW builds, whose
-// thread_local objects with destructors are not safe).
+// MinGW runs the destructors of thread_local objects after it has freed the thread's
+// thread-local storage: its builds have none.
+#if !defined(__MINGW32__)
+#define MARROW_THREAD_LOCAL_DESTRUCTORS
+
+// A thread_local object whose destructor reads a number.
 struct ReadsAtExit
 {
     ~ReadsAtExit() { gExit.inThreadLocal = readWithMarrow(gExitText, gExitReal); }
 };
 
-#if defined(Q_OS_LINUX)
-// A key made after the library's own (which is made when the library is loaded), so that its
-// destructor runs after the memo has been freed.
-pthread_key_t gLastKey;
+// A thread_local ReadsAtExit built, and registered for the thread's end, at the call.
+template<bool first> void readAtExit()
+{
+    thread_local ReadsAtExit reads;
+    Q_UNUSED(reads);
+}
+#endif
 
 void readAfterCleanUp(void *readings)
 {
     static_cast<ExitReadings *>(readings)->afterCleanUp = readWithMarrow(gExitText, gExitReal);
+}
+
+// A clean-up at the thread's end, taken after the memo's, whose own is taken when the library is
+// loaded (a key of the thread's specific data) or at the first reading (a fiber-local slot): the
+// system calls them in that order.
+#if defined(Q_OS_WIN)
+DWORD gLastCleanUp = FLS_OUT_OF_INDEXES;
+
+void WINAPI readAfterCleanUpAtEnd(void *readings)
+{
+    readAfterCleanUp(readings);
+}
+
+bool takeLastCleanUp()
+{
+    gLastCleanUp = FlsAlloc(&readAfterCleanUpAtEnd);
+    return gLastCleanUp != FLS_OUT_OF_INDEXES;
+}
+
+bool cleanUpAtEnd(ExitReadings *readings)
+{
+    return FlsSetValue(gLastCleanUp, readings);
+}
+#else
+pthread_key_t gLastCleanUp;
+
+bool takeLastCleanUp()
+{
+    return pthread_key_create(&gLastCleanUp, &readAfterCleanUp) == 0;
+}
+
+bool cleanUpAtEnd(ExitReadings *readings)
+{
+    return pthread_setspecific(gLastCleanUp, readings) == 0;
 }
 #endif
 
@@ -162,9 +205,8 @@ private slots:
 
 void tst_NumberPressure::initTestCase()
 {
-#if defined(Q_OS_LINUX)
-    QCOMPARE(pthread_key_create(&gLastKey, &readAfterCleanUp), 0);
-#endif
+    Marrow::I18nToInt(QStringLiteral("1")); // the memo's clean-up taken first
+    QVERIFY(takeLastCleanUp());
 }
 
 void tst_NumberPressure::firstReadingWhereAllocationsFail_data()
@@ -179,8 +221,8 @@ void tst_NumberPressure::firstReadingWhereAllocationsFail_data()
         const QString real = locale.toString(1234.25, 'f', 2);
         for (const Through through : { Through::FreeFunction, Through::Reader }) {
             const char *const how = through == Through::FreeFunction ? "free" : "reader";
-            QTest::addRow("%s %s int", name, how) << through << QString::fromLatin1(name) << integer
-                                                  << false;
+            QTest::addRow("%s %s int", name, how)
+                << through << QString::fromLatin1(name) << integer << false;
             QTest::addRow("%s %s double", name, how)
                 << through << QString::fromLatin1(name) << real << true;
         }
@@ -241,19 +283,14 @@ void tst_NumberPressure::readingAtThreadExit_data()
 }
 
 // Numbers read by a thread's exit: from the destructor of a thread_local object built before or
-// after the thread's first reading, and (where the thread's specific data has destructors of its
-// own) after the memo has been freed. QLocale's answers; the sanitizers' and valgrind's leak
-// checks see that the thread leaves nothing behind.
+// after the thread's first reading, and after the memo has been freed. QLocale's answers; the
+// sanitizers' and valgrind's leak checks see that the thread leaves nothing behind.
 void tst_NumberPressure::readingAtThreadExit()
 {
     QFETCH(QString, localeName);
     QFETCH(QString, text);
     QFETCH(bool, real);
     QFETCH(bool, builtFirst);
-#if defined(__MINGW32__)
-    QSKIP("MinGW runs thread_local destructors after it has freed the thread's thread-local "
-          "storage");
-#endif
     MARROW_USE_LOCALE(localeName);
     const Reading expected = readWithQLocale(QLocale(), text, real);
     QVERIFY(expected.ok);
@@ -261,25 +298,24 @@ void tst_NumberPressure::readingAtThreadExit()
     gExitReal = real;
     gExit = ExitReadings();
     Reading first;
+    bool cleanUpTaken = false;
     std::thread([&] {
-#if defined(Q_OS_LINUX)
-        pthread_setspecific(gLastKey, &gExit);
+        cleanUpTaken = cleanUpAtEnd(&gExit);
+#if defined(MARROW_THREAD_LOCAL_DESTRUCTORS)
+        if (builtFirst)
+            readAtExit<true>();
 #endif
-        // Each built, and registered for the thread's end, where it is declared.
-        if (builtFirst) {
-            thread_local ReadsAtExit before;
-            Q_UNUSED(before);
-        }
         first = readWithMarrow(text, real);
-        if (!builtFirst) {
-            thread_local ReadsAtExit after;
-            Q_UNUSED(after);
-        }
+#if defined(MARROW_THREAD_LOCAL_DESTRUCTORS)
+        if (!builtFirst)
+            readAtExit<false>();
+#endif
     }).join();
+    QVERIFY(cleanUpTaken);
     QCOMPARE(first, expected);
-    QCOMPARE(gExit.inThreadLocal, expected);
-#if defined(Q_OS_LINUX)
     QCOMPARE(gExit.afterCleanUp, expected);
+#if defined(MARROW_THREAD_LOCAL_DESTRUCTORS)
+    QCOMPARE(gExit.inThreadLocal, expected);
 #endif
 }
 
