@@ -316,6 +316,8 @@ void tst_NumberPressure::readingAtThreadExit()
     QCOMPARE(gExit.afterCleanUp, expected);
 #if defined(MARROW_THREAD_LOCAL_DESTRUCTORS)
     QCOMPARE(gExit.inThreadLocal, expected);
+#else
+    Q_UNUSED(builtFirst); // the rows read alike
 #endif
 }
 
