@@ -91,6 +91,12 @@ foreach(dll IN LISTS dlls)
     endif()
 endforeach()
 
+# What the DLLs import of Microsoft's runtime: what README.txt lists.
+if(ABI STREQUAL msvc)
+    include(${CMAKE_CURRENT_LIST_DIR}/CheckRuntimeImports.cmake)
+    marrow_check_runtime_imports(${sdk} ${OBJDUMP})
+endif()
+
 marrow_unpack(${DEBUG_ARCHIVE} ${WORK_DIR}/debug debug)
 get_filename_component(sdk_name ${sdk} NAME)
 get_filename_component(debug_name ${debug} NAME)
