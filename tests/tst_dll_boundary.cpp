@@ -25,32 +25,10 @@
 #include <windows.h>
 #endif
 
+using BoundaryClient::LoggingReceiver;
 using BoundaryClient::Thrown;
 using Marrow::EventSignaler;
 using Marrow::QFormat;
-
-namespace {
-
-// A receiver of the program's own class, which throws as the client DLL's does.
-class ProgramReceiver : public sigslot::has_slots<>
-{
-public:
-    ProgramReceiver(const QString &name, QStringList *log, const Thrown *thrown)
-        : m_name(name), m_log(log), m_thrown(thrown)
-    { }
-    void OnEvent(QObject *, QEvent *)
-    {
-        m_log->append(m_name);
-        BoundaryClient::throwAs(*m_thrown, m_name);
-    }
-
-private:
-    QString m_name;
-    QStringList *m_log;
-    const Thrown *m_thrown;
-};
-
-} // namespace
 
 class tst_DllBoundary : public QObject
 {
@@ -198,13 +176,13 @@ void tst_DllBoundary::receiverThrows()
 
     void *first = BoundaryClient::connectReceiver(&signaller, QStringLiteral("first"), &log);
     void *clientThrower = nullptr;
-    std::unique_ptr<ProgramReceiver> programThrower;
+    std::unique_ptr<LoggingReceiver> programThrower;
     if (thrownInClientDll) {
         clientThrower = BoundaryClient::connectThrowingReceiver(
             &signaller, QStringLiteral("thrower"), &log, &throwing);
     } else {
-        programThrower.reset(new ProgramReceiver(QStringLiteral("thrower"), &log, &throwing));
-        signaller.EventOccurred.connect(programThrower.get(), &ProgramReceiver::OnEvent);
+        programThrower.reset(new LoggingReceiver(QStringLiteral("thrower"), &log, &throwing));
+        signaller.EventOccurred.connect(programThrower.get(), &LoggingReceiver::OnEvent);
     }
     void *last = BoundaryClient::connectReceiver(&signaller, QStringLiteral("last"), &log);
 

@@ -3,30 +3,15 @@
 
 #include "client.h"
 
-#include <Marrow/EventSignaler.h>
-#include <Marrow/QFormat.h>
-
 #include <QtCore/QCoreApplication>
 
 namespace {
 
-class Receiver : public sigslot::has_slots<>
+// The client DLL's own class of receivers.
+class Receiver : public BoundaryClient::LoggingReceiver
 {
 public:
-    Receiver(const QString &name, QStringList *log, const BoundaryClient::Thrown *thrown)
-        : m_name(name), m_log(log), m_thrown(thrown)
-    { }
-    void OnEvent(QObject *, QEvent *)
-    {
-        m_log->append(m_name);
-        if (m_thrown)
-            BoundaryClient::throwAs(*m_thrown, m_name);
-    }
-
-private:
-    QString m_name;
-    QStringList *m_log;
-    const BoundaryClient::Thrown *m_thrown;
+    using LoggingReceiver::LoggingReceiver;
 };
 
 } // namespace
@@ -56,8 +41,8 @@ void *connectReceiver(Marrow::EventSignaler *signaller, const QString &name, QSt
 void *connectThrowingReceiver(Marrow::EventSignaler *signaller, const QString &name,
                               QStringList *log, const Thrown *thrown)
 {
-    auto *receiver = new Receiver(name, log, thrown);
-    signaller->EventOccurred.connect(receiver, &Receiver::OnEvent);
+    LoggingReceiver *receiver = new Receiver(name, log, thrown);
+    signaller->EventOccurred.connect(receiver, &LoggingReceiver::OnEvent);
     return receiver;
 }
 

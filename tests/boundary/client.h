@@ -6,6 +6,7 @@
 // A client DLL of Marrow (a shared library elsewhere), linked by tst_dll_boundary: it reads
 // and writes Marrow's exported data, holds a receiver of its own class and catches what
 // Marrow and Qt throw.
+#include <Marrow/EventSignaler.h>
 #include <Marrow/QFormat.h>
 
 #include <QtCore/QString>
@@ -14,14 +15,8 @@
 #include <limits>
 #include <new>
 #include <stdexcept>
+#include <string>
 #include <utility>
-
-class QEvent;
-class QObject;
-
-namespace Marrow {
-class EventSignaler;
-}
 
 #if defined(_WIN32)
 #if defined(MARROW_BOUNDARY_CLIENT_BUILDING)
@@ -77,6 +72,28 @@ inline void throwAs(Thrown thrown, const QString &name)
         throw 7;
     }
 }
+
+/// A receiver that appends its name to the log at every call, then throws what @p thrown says
+/// (nothing if it is null). Defined in this header only: each module that makes one has its
+/// own.
+class LoggingReceiver : public sigslot::has_slots<>
+{
+public:
+    LoggingReceiver(const QString &name, QStringList *log, const Thrown *thrown)
+        : m_name(name), m_log(log), m_thrown(thrown)
+    { }
+    void OnEvent(QObject *, QEvent *)
+    {
+        m_log->append(m_name);
+        if (m_thrown)
+            throwAs(*m_thrown, m_name);
+    }
+
+private:
+    QString m_name;
+    QStringList *m_log;
+    const Thrown *m_thrown;
+};
 
 /// Runs @p call and names what it threw, as the module that compiles this catches it: by the
 /// thrown object's own type first, then as the standard library's base of exceptions.
