@@ -19,7 +19,8 @@
 /// QLocale::setDefault (on any thread), else the system locale. The functions are reentrant,
 /// may run on any number of threads at once and throw nothing of their own. Once a thread has
 /// read a number in a locale, the common texts of that locale (a sign, digits, groups, a decimal
-/// point) cost no allocation.
+/// point) cost no allocation. Where what a thread keeps of the locale cannot be allocated, or
+/// the thread is ending, the text is read by QLocale, and only what QLocale throws passes.
 ///
 /// Success is reported through @p ok, which may be null. A text that is not read gives 0,
 /// except a floating-point number beyond the type's range, which gives QLocale's infinity.
@@ -109,7 +110,9 @@ MARROW_EXPORT bool I18nToValue(const QString &text, std::wstring &value);
 /// system's symbols at each call, as the free functions do. Copies are cheap and read alike.
 /// One reader may be used by any number of threads at once, and its readings of the common
 /// texts change no shared state, so they scale with the threads: for many numbers in one
-/// locale, a reader is the faster way. It throws nothing of its own.
+/// locale, a reader is the faster way. It throws nothing of its own: where what it needs of the
+/// locale cannot be allocated, it reads every text with QLocale, and its constructors throw
+/// std::bad_alloc only where the reader itself cannot be allocated.
 ///
 /// @snippet numbers.cpp reader
 class MARROW_EXPORT NumberReader

@@ -8,6 +8,8 @@
 // exception (the system may change its symbols in place), so its texts are checked at the call.
 #include "NumberNotation_p.h"
 
+#include <exception>
+
 namespace Marrow::Numbers {
 
 namespace {
@@ -165,20 +167,35 @@ bool followsSystem(const QLocale &locale)
     return same == system;
 }
 
-LocaleNotation::LocaleNotation(const QLocale &locale)
-    : locale(locale), system(followsSystem(locale)),
-      notation(system ? Notation() : notationOf(locale)), beyondAscii(scanSymbolsOf(notation))
-{ }
-
-bool systemAgrees(const QLocale &locale, const QString &text)
+// The probes build strings, and Qt throws std::bad_alloc where it cannot allocate one: the
+// empty notation then takes no digit, so that QLocale reads every text, as without the probes.
+LocaleNotation::LocaleNotation(const QLocale &locale) noexcept : locale(locale)
 {
-    if (!isAscii(locale.zeroDigit(), '0'))
+    try {
+        system = followsSystem(locale);
+        if (!system)
+            notation = notationOf(locale);
+        learnt = true;
+    } catch (const std::exception &) {
+        system = false;
+        notation = Notation();
+    }
+    beyondAscii = scanSymbolsOf(notation);
+}
+
+bool systemAgrees(const QLocale &locale, const QString &text) noexcept
+{
+    try {
+        if (!isAscii(locale.zeroDigit(), '0'))
+            return false;
+        if (text.at(0) == QLatin1Char('-'))
+            return isAscii(locale.negativeSign(), '-');
+        if (text.at(0) == QLatin1Char('+'))
+            return isAscii(locale.positiveSign(), '+');
+        return true;
+    } catch (const std::exception &) {
         return false;
-    if (text.at(0) == QLatin1Char('-'))
-        return isAscii(locale.negativeSign(), '-');
-    if (text.at(0) == QLatin1Char('+'))
-        return isAscii(locale.positiveSign(), '+');
-    return true;
+    }
 }
 
 } // namespace Marrow::Numbers

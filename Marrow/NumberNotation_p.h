@@ -126,13 +126,16 @@ constexpr Notation plainAscii()
 
 inline constexpr Notation kPlainAscii = plainAscii();
 
-// Whether the system locale writes a non-empty text's ASCII sign and digits as they stand.
-bool systemAgrees(const QLocale &locale, const QString &text);
+// Whether the system locale writes a non-empty text's ASCII sign and digits as they stand;
+// false where QLocale's symbols cannot be had.
+bool systemAgrees(const QLocale &locale, const QString &text) noexcept;
 
 // A locale and the notation the direct reading takes in it, learnt once.
 struct LocaleNotation
 {
-    explicit LocaleNotation(const QLocale &locale);
+    // Where the notation cannot be learnt (the probes' strings cannot be allocated), it is
+    // none: learnt is false, and every text goes to QLocale.
+    explicit LocaleNotation(const QLocale &locale) noexcept;
 
     // The notation to read a non-empty text of the locale with, or null to leave it to QLocale.
     const Notation *notationFor(const QString &text) const
@@ -144,6 +147,7 @@ struct LocaleNotation
 
     QLocale locale;
     bool system = false; // the system locale: kPlainAscii, checked at each call
+    bool learnt = false;
     Notation notation;
     ScanSymbols beyondAscii; // of the notation
 };

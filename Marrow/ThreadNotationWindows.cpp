@@ -78,15 +78,22 @@ LocaleNotation *mirrored(const Slots &taken)
     return static_cast<LocaleNotation *>(threadValue(block, taken.mirror));
 }
 
+// What the owner holds once the thread's notation has been freed at its end: from then on its
+// texts go to QLocale, so that a number read later in the thread's teardown neither reaches
+// freed memory nor learns a notation that no one would free.
+char gEnded;
+void *const kEnded = &gEnded;
+
 void WINAPI forget(void *kept)
 {
-    // At the thread's end this is the thread's own slot: it and the mirror are cleared first,
-    // so that a number read later in the thread's teardown learns the notation anew instead of
-    // reaching freed memory. (When FlsFree calls this for another thread's notation, Windows
-    // clears that owner itself, and TlsFree, just after, every mirror.)
+    if (kept == kEnded)
+        return;
+    // At the thread's end this is the thread's own slot: it and the mirror are cleared first.
+    // (When FlsFree calls this for another thread's notation, Windows clears that owner itself,
+    // and TlsFree, just after, every mirror.)
     const Slots &taken = threadSlots();
     if (FlsGetValue(taken.owner) == kept)
-        FlsSetValue(taken.owner, nullptr);
+        FlsSetValue(taken.owner, kEnded);
     if (TlsGetValue(taken.mirror) == kept)
         TlsSetValue(taken.mirror, nullptr);
     delete static_cast<LocaleNotation *>(kept);
@@ -120,22 +127,26 @@ const Slots &threadSlots()
 
 } // namespace
 
-const LocaleNotation *ThreadNotation::of(const QLocale &locale)
+const LocaleNotation *ThreadNotation::of(const QLocale &locale) noexcept
 {
     const Slots &taken = threadSlots();
     if (!taken.taken())
         return nullptr;
     LocaleNotation *kept = mirrored(taken);
-    if (kept && keeps(*kept, locale))
+    if (kept && matchesAndAdopt(*kept, locale))
         return kept;
     // The mirror is cleared first, so that it never holds a notation freed here; the owner
     // decides what is held (it may hold the notation where the mirror does not: fibers).
     if (!TlsSetValue(taken.mirror, nullptr))
         return nullptr;
-    kept = static_cast<LocaleNotation *>(FlsGetValue(taken.owner));
-    if (!kept || !keeps(*kept, locale)) {
+    void *const held = FlsGetValue(taken.owner);
+    if (held == kEnded)
+        return nullptr;
+    kept = static_cast<LocaleNotation *>(held);
+    if (!kept || !matchesAndAdopt(*kept, locale)) {
+        // A notation that could not be learnt is not kept, so that a later call learns it again.
         std::unique_ptr<LocaleNotation> fresh(new (std::nothrow) LocaleNotation(locale));
-        if (!fresh || !FlsSetValue(taken.owner, fresh.get()))
+        if (!fresh || !fresh->learnt || !FlsSetValue(taken.owner, fresh.get()))
             return nullptr;
         delete kept;
         kept = fresh.release();

@@ -21,8 +21,9 @@ class ThreadNotation
 {
 public:
     // The thread's notation for the locale, the default one at the call; null where the thread
-    // can keep none, and its texts go to QLocale.
-    static const LocaleNotation *of(const QLocale &locale);
+    // keeps none (its storage, its clean-up or the notation itself cannot be had, or the thread
+    // is ending), and its texts go to QLocale.
+    static const LocaleNotation *of(const QLocale &locale) noexcept;
 
 private:
     // Whether the notation kept is the locale's. A QLocale is a pointer to data that its copies
@@ -30,7 +31,7 @@ private:
     // the locale kept, the same bytes, is told without a call into Qt. An equal locale that is
     // no copy (the same default set anew) takes the place of the one kept, so that its copies
     // are told so from then on.
-    static bool keeps(LocaleNotation &kept, const QLocale &locale)
+    static bool matchesAndAdopt(LocaleNotation &kept, const QLocale &locale)
     {
         if (std::memcmp(static_cast<const void *>(&kept.locale), static_cast<const void *>(&locale),
                         sizeof(QLocale))

@@ -1,16 +1,26 @@
 # SPDX-FileCopyrightText: 2026 The Marrow developers
 # SPDX-License-Identifier: MIT
 
-# 32-bit x86 Windows in Visual C++'s ABI, release runtime (/MD) only.
+# 32-bit x86 Windows in Visual C++'s ABI.
+#
+# The runtime is the release DLLs' (/MD, MultiThreadedDLL) in every configuration, unless the
+# project sets CMAKE_MSVC_RUNTIME_LIBRARY itself, which is then kept as it is.
 #
 # On Windows this file only names the runtime: Visual Studio's compiler, headers and libraries
 # are the environment's (a developer prompt for x86). Elsewhere it is clang-cl 14 with lld-link,
 # Microsoft's C++ library from MARROW_MSVC_STL (a checkout of microsoft/STL, as one would name
 # an installed Visual Studio) and the C runtime and Windows headers and libraries of
-# MARROW_MSVC_SYSROOT (made by cmake/msvc/BuildSysroot.sh); tests run under Wine.
-set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
+# MARROW_MSVC_SYSROOT (made by cmake/msvc/BuildSysroot.sh), which has the release runtime DLLs
+# only; tests run under Wine.
+if(NOT DEFINED CMAKE_MSVC_RUNTIME_LIBRARY)
+    set(CMAKE_MSVC_RUNTIME_LIBRARY MultiThreadedDLL)
+endif()
 if(CMAKE_HOST_WIN32)
     return()
+endif()
+if(NOT CMAKE_MSVC_RUNTIME_LIBRARY STREQUAL "MultiThreadedDLL")
+    message(FATAL_ERROR "CMAKE_MSVC_RUNTIME_LIBRARY is ${CMAKE_MSVC_RUNTIME_LIBRARY}, but off "
+        "Windows this toolchain has the release runtime DLLs only: MultiThreadedDLL (/MD)")
 endif()
 
 set(CMAKE_SYSTEM_NAME Windows)

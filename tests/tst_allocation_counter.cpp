@@ -21,6 +21,8 @@ private slots:
     void eachFunction();
     void failure_data();
     void failure();
+    void everyAllocationFails_data();
+    void everyAllocationFails();
 };
 
 namespace {
@@ -129,6 +131,54 @@ void tst_AllocationCounter::failure()
     }
     QVERIFY(thrown);
     QVERIFY(happened);
+}
+
+// Each allocation function, when every kind fails: null from the C functions and the nothrow
+// operator new, std::bad_alloc from the throwing one; the next allocation succeeds again.
+void tst_AllocationCounter::everyAllocationFails_data()
+{
+    QTest::addColumn<Allocate>("allocate");
+    QTest::addColumn<bool>("throws");
+    QTest::newRow("malloc") << Allocate([] { return opaque(&std::malloc)(24); }) << false;
+    QTest::newRow("calloc") << Allocate([] { return opaque(&std::calloc)(3, 8); }) << false;
+    QTest::newRow("realloc of null")
+        << Allocate([] { return opaque(&std::realloc)(nullptr, 24); }) << false;
+    QTest::newRow("new") << Allocate([] { return ::operator new(24); }) << true;
+    QTest::newRow("nothrow new") << Allocate([] { return ::operator new(24, std::nothrow); })
+                                 << false;
+    QTest::newRow("aligned new") << Allocate([] { return ::operator new(24, overAligned); })
+                                 << true;
+    QTest::newRow("aligned nothrow new")
+        << Allocate([] { return ::operator new(24, overAligned, std::nothrow); }) << false;
+}
+
+void tst_AllocationCounter::everyAllocationFails()
+{
+    QFETCH(Allocate, allocate);
+    QFETCH(bool, throws);
+    using MarrowTest::Failing;
+    MARROW_REQUIRE_COUNTING(MarrowTest::AllocationFailure::available(Failing::Every),
+                            "allocation failures cannot be injected in this build");
+    bool thrown = false;
+    bool happened = false;
+    void *first = nullptr;
+    void *second = nullptr;
+    {
+        // Ended before the checks, which allocate.
+        const MarrowTest::AllocationFailure failure(1, Failing::Every);
+        try {
+            first = allocate();
+        } catch (const std::bad_alloc &) {
+            thrown = true;
+        }
+        happened = failure.happened();
+        second = opaque(&std::malloc)(8);
+    }
+    std::free(second);
+    QCOMPARE(first, nullptr);
+    QCOMPARE(thrown, throws);
+    QVERIFY(happened);
+    QVERIFY(second);
 }
 
 QTEST_GUILESS_MAIN(tst_AllocationCounter)

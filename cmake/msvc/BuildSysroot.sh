@@ -11,6 +11,10 @@
 #                                    DLL's own export table; msvcrt.lib adds the static part of
 #                                    the runtime (runtime/), msvcprt.lib the parts of Microsoft's
 #                                    C++ library that live in its import library.
+# A module built over it imports what a /MD build of Microsoft's compiler imports: the compiler
+# runtime from vcruntime140.dll, the C runtime through the API sets api-ms-win-crt-*.dll (as
+# Microsoft's ucrt.lib names them; MinGW-w64's UCRT import archive records which set holds
+# which function), the C++ library from msvcp140.dll; the rest is linked statically.
 # The headers of include/ beside this script are used from the clone (the toolchain file).
 #
 # Usage: cmake/msvc/BuildSysroot.sh STL_DIR [JOBS]     (MARROW_QT_CACHE overrides the cache)
@@ -25,10 +29,13 @@ log() { echo "BuildSysroot: $*" >&2; }
 
 [ -f "$stl/stl/inc/yvals_core.h" ] || { log "no Microsoft STL in $stl (stl/inc/yvals_core.h)"; exit 2; }
 [ -f "$wine_dlls/msvcp140.dll" ] || { log "no 32-bit Wine DLLs in $wine_dlls (package wine32:i386)"; exit 2; }
+api_sets=/usr/i686-w64-mingw32/lib/libucrt.a
+[ -f "$api_sets" ] || { log "no $api_sets (package mingw-w64-i686-dev)"; exit 2; }
 
 wine_version=$(dpkg-query -W -f='${Version}' libwine:i386)
 hash=$( {
     echo "$wine_version"
+    dpkg-query -W -f='${Version}' mingw-w64-i686-dev
     cat "$0" "$here"/patches/*.patch "$here"/runtime/* "$here"/lib/*.def "$here"/include/*
     git -C "$stl" describe --tags 2>/dev/null || cat "$stl/stl/inc/yvals_core.h"
     clang-cl-14 --version | head -1
@@ -116,16 +123,50 @@ implib() { # DEF LIB
     llvm-dlltool-14 -m i386 -k -d "$1" -l "$2"
 }
 
+# names DEF: the undecorated names a module definition lists.
+names() {
+    sed -n '3,$p' "$1" | sed 's/[@ ].*//' | sort -u
+}
+
+# split_api_sets DEF DIR: the entries of DEF (ucrtbase.dll's), one module definition per API
+# set that holds them, in DIR. The entries of no public set (api-ms-win-crt-private is for the
+# compiler runtime's own use) are left out: a /MD build cannot import them either.
+split_api_sets() {
+    local def=$1 dir=$2
+    llvm-nm-14 -A "$api_sets" 2>/dev/null | awk '
+        $3 == "I" && $4 ~ /^__imp__/ {
+            set = $1; sub(/.*:lib/, "", set); sub(/s[0-9]+\.o:$/, "", set)
+            name = substr($4, 8); sub(/@[0-9]+$/, "", name)
+            if (set ~ /^api-ms-win-crt-/ && set !~ /-private-/) print "set", name, set
+        }' | cat - "$def" | awk -v dir="$dir" '
+        $1 == "set" { set[$2] = $3; next }
+        /^(LIBRARY|EXPORTS)/ { next }
+        {
+            base = $1; sub(/@[0-9]+$/, "", base)
+            if (!(base in set)) next
+            file = dir "/" set[base] ".def"
+            if (!(file in started)) {
+                started[file] = 1
+                print "LIBRARY " set[base] ".dll\nEXPORTS" >file
+            }
+            print >file
+        }'
+}
+
 log "making the import libraries"
 defs=$work/defs
 mkdir -p "$defs"
-# The C runtime: vcruntime140 keeps the compiler's helpers (memcpy, the exception machinery);
-# ucrtbase the rest, without what the static part defines itself.
-def_from_archive "$archives/libvcruntime140.a" vcruntime140.dll >"$defs/vcruntime140.def"
-vcruntime_names=$(sed -n '3,$s/ .*//p' "$defs/vcruntime140.def" | tr '\n' ' ')
-# shellcheck disable=SC2086
-def_from_archive "$archives/libucrtbase.a" ucrtbase.dll $vcruntime_names atexit _onexit \
-    at_quick_exit >"$defs/ucrtbase.def"
+# The compiler runtime, vcruntime140: the exception machinery, memcpy and the other string
+# and memory functions the compiler calls. The static part reports a broken stack cookie.
+def_from_archive "$archives/libvcruntime140.a" vcruntime140.dll __report_gsfailure \
+    >"$defs/vcruntime140.def"
+# The C runtime, through its API sets: ucrtbase.dll's entries without the compiler runtime's
+# and without what the static part defines itself.
+# shellcheck disable=SC2046
+def_from_archive "$archives/libucrtbase.a" ucrtbase.dll $(names "$defs/vcruntime140.def") \
+    atexit _onexit at_quick_exit >"$defs/ucrtbase.def"
+mkdir -p "$defs/ucrt"
+split_api_sets "$defs/ucrtbase.def" "$defs/ucrt"
 # std::_Throw_C_error is a stub there (runtime/throw_c_error.cpp stands in).
 def_from_dll "$wine_dlls/msvcp140.dll" | grep -vx '?_Throw_C_error@std@@YAXH@Z' >"$defs/msvcp140.def"
 # The memory resources of std::pmr, in the first satellite DLL.
@@ -141,15 +182,19 @@ for def in "$here"/lib/*.def; do
     implib "$def" "$work/$(basename "$def" .def).lib"
 done
 cp "$work/authz.lib" "$work/synchronization.lib" "$sysroot/lib/"
-for module in vcruntime140 ucrtbase msvcp140 msvcp140_1; do
+for module in vcruntime140 msvcp140 msvcp140_1; do
     implib "$defs/$module.def" "$work/$module.lib"
+done
+for def in "$defs"/ucrt/*.def; do
+    implib "$def" "$work/$(basename "$def" .def).lib"
 done
 
 log "building the static part of the runtime"
 objects=$work/objects
 mkdir -p "$objects"
 pids=()
-for source in startup.cpp exe_startup.cpp dll_startup.cpp dllmain.cpp tls.c thread_safe_statics.cpp security.c typeinfo.cpp; do
+for source in startup.cpp exe_startup.cpp dll_startup.cpp dllmain.cpp tls.c thread_safe_statics.cpp \
+    security.c typeinfo.cpp arithmetic64.c; do
     "${cl[@]}" "/Fo$objects/${source%.*}.obj" -- "$here/runtime/$source" &
     pids+=($!)
 done
@@ -162,8 +207,8 @@ for entry in $(seq 1 21); do
     fi
 done
 for pid in "${pids[@]}"; do wait "$pid"; done
-llvm-lib-14 /nologo "/out:$sysroot/lib/msvcrt.lib" "$objects"/*.obj "$work/ucrtbase.lib" \
-    "$work/vcruntime140.lib" "$work/ntdll-helpers.lib"
+llvm-lib-14 /nologo "/out:$sysroot/lib/msvcrt.lib" "$objects"/*.obj "$work"/api-ms-win-crt-*.lib \
+    "$work/vcruntime140.lib"
 "${cl[@]}" "/Fo$work/uuid.obj" -- "$here/runtime/uuid.c"
 llvm-lib-14 /nologo "/out:$sysroot/lib/uuid.lib" "$work/uuid.obj"
 # The names of old that the headers declare as functions (open, sopen); the compiler asks for
@@ -181,7 +226,9 @@ for source in filesystem format sharedmutex syserror_import_lib xonce2 xcharconv
         -- "$stl/stl/src/$source.cpp" &
     pids+=($!)
 done
-"${cl[@]}" "/Fo$stl_objects/throw_c_error.obj" -- "$here/runtime/throw_c_error.cpp"
+for source in throw_c_error facet_register; do
+    "${cl[@]}" "/Fo$stl_objects/$source.obj" -- "$here/runtime/$source.cpp"
+done
 for pid in "${pids[@]}"; do wait "$pid"; done
 llvm-lib-14 /nologo "/out:$sysroot/lib/msvcprt.lib" "$stl_objects"/*.obj "$work/msvcp140.lib" \
     "$work/msvcp140_1.lib"

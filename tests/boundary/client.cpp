@@ -3,20 +3,15 @@
 
 #include "client.h"
 
-#include <Marrow/EventSignaler.h>
-#include <Marrow/QFormat.h>
+#include <QtCore/QCoreApplication>
 
 namespace {
 
-class Receiver : public sigslot::has_slots<>
+// The client DLL's own class of receivers.
+class Receiver : public BoundaryClient::LoggingReceiver
 {
 public:
-    Receiver(const QString &name, QStringList *log) : m_name(name), m_log(log) { }
-    void OnEvent(QObject *, QEvent *) { m_log->append(m_name); }
-
-private:
-    QString m_name;
-    QStringList *m_log;
+    using LoggingReceiver::LoggingReceiver;
 };
 
 } // namespace
@@ -40,9 +35,30 @@ QString defaultTemplate()
 
 void *connectReceiver(Marrow::EventSignaler *signaller, const QString &name, QStringList *log)
 {
-    auto *receiver = new Receiver(name, log);
-    signaller->EventOccurred.connect(receiver, &Receiver::OnEvent);
+    return connectThrowingReceiver(signaller, name, log, nullptr);
+}
+
+void *connectThrowingReceiver(Marrow::EventSignaler *signaller, const QString &name,
+                              QStringList *log, const Thrown *thrown)
+{
+    LoggingReceiver *receiver = new Receiver(name, log, thrown);
+    signaller->EventOccurred.connect(receiver, &LoggingReceiver::OnEvent);
     return receiver;
+}
+
+QString sendEventCaught(QObject *subject, QEvent *event)
+{
+    return caughtFrom([&] { QCoreApplication::sendEvent(subject, event); });
+}
+
+QString filterEventCaught(Marrow::EventSignaler *signaller, QObject *subject, QEvent *event)
+{
+    return caughtFrom([&] { signaller->eventFilter(subject, event); });
+}
+
+QString argPastQtsLimitCaught(const Marrow::QFormat &format)
+{
+    return caughtFrom([&] { argPastQtsLimit(format); });
 }
 
 void destroyReceiver(void *receiver)

@@ -160,6 +160,12 @@ if(NOT libdir STREQUAL "${sdk_real}/lib" OR NOT includedir STREQUAL "${sdk_real}
     message(FATAL_ERROR "Marrow-qt${QT_MAJOR}.pc names ${libdir} and ${includedir}, not the archive's")
 endif()
 
+# What the DLLs import of Microsoft's runtime: what README.txt lists.
+if(ABI STREQUAL msvc)
+    include(${CMAKE_CURRENT_LIST_DIR}/CheckRuntimeImports.cmake)
+    marrow_check_runtime_imports(${sdk} ${OBJDUMP})
+endif()
+
 marrow_unpack(${DEBUG_ARCHIVE} ${WORK_DIR}/debug debug)
 get_filename_component(sdk_name ${sdk} NAME)
 get_filename_component(debug_name ${debug} NAME)
@@ -202,7 +208,13 @@ marrow_step("build the client" ${CMAKE_COMMAND} --build ${WORK_DIR}/client)
 marrow_run_client("the client" ${WORK_DIR}/client/release_client.exe)
 
 # clang-cl's compile line off Windows names the whole sysroot: the CMake client stands for it.
+# A client's Debug configuration keeps the release runtime (README.txt), through the toolchain.
 if(ABI STREQUAL msvc)
+    marrow_step("configure the client in Debug" ${CMAKE_COMMAND} -S ${client}
+        -B ${WORK_DIR}/client-debug -G Ninja -DCMAKE_TOOLCHAIN_FILE=${sdk}/${toolchain}
+        -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_PREFIX_PATH=${sdk}\;${QT_PREFIX}")
+    marrow_step("build the client in Debug" ${CMAKE_COMMAND} --build ${WORK_DIR}/client-debug)
+    marrow_run_client("the client in Debug" ${WORK_DIR}/client-debug/release_client.exe)
     return()
 endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/plain)

@@ -18,9 +18,8 @@ void add(Counter counter)
     set(counter, get(counter) + 1);
 }
 
-} // namespace
-
-bool failNow()
+// Whether the allocation counted down to is this one.
+bool countDown()
 {
     const long long countdown = get(Counter::FailCountdown);
     if (countdown == 0)
@@ -32,20 +31,40 @@ bool failNow()
     return true;
 }
 
+} // namespace
+
+// Where every allocation is counted down, operator new fails through the allocation it makes.
+bool failNow()
+{
+    return get(Counter::FailsEvery) == 0 && countDown();
+}
+
+bool failAllocationNow()
+{
+    return get(Counter::FailsEvery) != 0 && countDown();
+}
+
 void *countingMalloc(std::size_t size)
 {
+    if (failAllocationNow())
+        return nullptr;
     add(Counter::Allocations);
     return realMalloc(size);
 }
 
 void *countingCalloc(std::size_t count, std::size_t size)
 {
+    if (failAllocationNow())
+        return nullptr;
     add(Counter::Allocations);
     return realCalloc(count, size);
 }
 
+// A failed realloc leaves the block as it was; a realloc to size 0, which frees, never fails.
 void *countingRealloc(void *pointer, std::size_t size)
 {
+    if (size != 0 && failAllocationNow())
+        return nullptr;
     add(Counter::Allocations);
     if (pointer)
         add(Counter::Frees);
@@ -61,6 +80,8 @@ void countingFree(void *pointer)
 
 void *countingAlignedMalloc(std::size_t size, std::size_t alignment)
 {
+    if (failAllocationNow())
+        return nullptr;
     add(Counter::Allocations);
     return realAlignedMalloc(size, alignment);
 }
@@ -102,15 +123,18 @@ bool AllocationCounter::available()
     return counter.count() == 1 && counter.held() == 0;
 }
 
-AllocationFailure::AllocationFailure(long long nth)
+AllocationFailure::AllocationFailure(long long nth, Failing which)
 {
-    Allocation::set(Counter::FailCountdown, nth > 0 ? nth : 0);
+    Allocation::set(Counter::FailCountdown, 0);
+    Allocation::set(Counter::FailsEvery, which == Failing::Every ? 1 : 0);
     Allocation::set(Counter::FailureHappened, 0);
+    Allocation::set(Counter::FailCountdown, nth > 0 ? nth : 0);
 }
 
 AllocationFailure::~AllocationFailure()
 {
     Allocation::set(Counter::FailCountdown, 0);
+    Allocation::set(Counter::FailsEvery, 0);
 }
 
 bool AllocationFailure::happened() const
@@ -118,16 +142,23 @@ bool AllocationFailure::happened() const
     return Allocation::get(Counter::FailureHappened) != 0;
 }
 
-bool AllocationFailure::available()
+bool AllocationFailure::available(Failing which)
 {
     if (!Allocation::installed())
         return false;
-    const AllocationFailure failure(1);
+    const AllocationFailure failure(1, which);
     try {
         // A direct call, which unlike a new-expression is never left out.
         ::operator delete(::operator new(sizeof(int)));
     } catch (const std::bad_alloc &) { }
-    return failure.happened();
+    if (!failure.happened() || which == Failing::ThrowingNew)
+        return failure.happened();
+    // Called through a volatile pointer, so that the call is not left out.
+    void *(*volatile allocate)(std::size_t) = std::malloc;
+    const AllocationFailure cFailure(1, which);
+    void *const block = allocate(1);
+    std::free(block);
+    return !block && cFailure.happened();
 }
 
 } // namespace MarrowTest

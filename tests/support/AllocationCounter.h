@@ -28,8 +28,19 @@ private:
     long long m_freeStart;
 };
 
-/// Makes the @p nth call of the throwing operator new (or new[], aligned or not) on this thread,
-/// from now on while the object lives, throw std::bad_alloc; the calls before and after it succeed.
+/// The allocations an AllocationFailure counts, and how the one counted to fails.
+enum class Failing {
+    /// The throwing operator new (and new[], aligned or not), which throws std::bad_alloc.
+    ThrowingNew,
+    /// Every allocation: malloc, calloc, realloc (to a size other than 0) and the aligned
+    /// allocation give null, and every operator new fails as when its allocation fails (the
+    /// throwing forms throw std::bad_alloc, the nothrow ones give null). Qt's own allocations,
+    /// and the C library's, fail too.
+    Every,
+};
+
+/// Makes the @p nth allocation of @p which kind on this thread, from now on while the object
+/// lives, fail; the calls before and after it succeed.
 ///
 ///     for (int n = 1;; ++n) {
 ///         MarrowTest::AllocationFailure failure(n);
@@ -38,16 +49,16 @@ private:
 class AllocationFailure
 {
 public:
-    explicit AllocationFailure(long long nth);
+    explicit AllocationFailure(long long nth, Failing which = Failing::ThrowingNew);
     ~AllocationFailure();
     AllocationFailure(const AllocationFailure &) = delete;
     AllocationFailure &operator=(const AllocationFailure &) = delete;
 
-    /// True once the failing allocation has thrown.
+    /// True once the failing allocation has failed.
     bool happened() const;
-    /// False where the program's operator new is not the one called: under sanitizers and
-    /// valgrind, which replace it themselves (checked by trying).
-    static bool available();
+    /// False where the program's allocation functions are not the ones called: under
+    /// sanitizers and valgrind, which replace them themselves (checked by trying).
+    static bool available(Failing which = Failing::ThrowingNew);
 };
 
 } // namespace MarrowTest

@@ -22,7 +22,7 @@ namespace MarrowTest::Allocation {
 namespace {
 
 // Trivially destructible, so the C++ runtime keeps them without allocating.
-thread_local long long counters[4] = {};
+thread_local long long counters[kCounters] = {};
 
 } // namespace
 

@@ -12,7 +12,8 @@
 namespace MarrowTest::Allocation {
 
 /// The calling thread's counters.
-enum class Counter { Allocations, Frees, FailCountdown, FailureHappened };
+enum class Counter { Allocations, Frees, FailCountdown, FailureHappened, FailsEvery };
+inline constexpr int kCounters = 5;
 
 // Kept by the platform, where it can keep them without allocating.
 long long get(Counter counter);
@@ -40,5 +41,8 @@ void countingAlignedFree(void *pointer);
 
 /// Whether this call of a throwing operator new is to throw instead of allocating.
 bool failNow();
+/// Whether this call of a C allocation function (which every operator new calls) is to answer
+/// null instead of allocating.
+bool failAllocationNow();
 
 } // namespace MarrowTest::Allocation

@@ -40,7 +40,7 @@ private:
     DWORD m_index = TlsAlloc();
 };
 
-Slot slots[4];
+Slot slots[kCounters];
 
 // The C runtime this program really uses (msvcrt.dll, or UCRT's ucrtbase.dll behind its
 // api-ms-win-crt-heap DLL), found where the program's import of malloc is bound. Its exports

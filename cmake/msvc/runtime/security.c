@@ -1,9 +1,10 @@
 /* SPDX-FileCopyrightText: 2026 The Marrow developers
    SPDX-License-Identifier: MIT */
 
-// The stack cookie of /GS, the load configuration that carries it and the table of safe
-// exception handlers (/safeseh) to the loader, the control-flow guard's check (a stub: this
-// runtime does not enable the guard) and the stack probe for large frames.
+// The stack cookie of /GS and the report of a broken one, the load configuration that carries
+// the cookie and the table of safe exception handlers (/safeseh) to the loader, the control-flow
+// guard's check (a stub: this runtime does not enable the guard) and the stack probe for large
+// frames.
 #include <windows.h>
 
 #pragma comment(lib, "kernel32.lib")
@@ -28,7 +29,16 @@ void __cdecl __security_init_cookie(void)
     __security_cookie_complement = ~cookie;
 }
 
-__declspec(dllimport) void __cdecl __report_gsfailure(UINT_PTR);
+// A broken cookie: the stack cannot be trusted, so the process ends at once, through the
+// processor's fast-fail where Windows has it, with the status Windows reports for it.
+__declspec(noreturn) void __cdecl __report_gsfailure(UINT_PTR cookie)
+{
+    (void)cookie;
+    if (IsProcessorFeaturePresent(PF_FASTFAIL_AVAILABLE))
+        __fastfail(FAST_FAIL_STACK_COOKIE_CHECK_FAILURE);
+    TerminateProcess(GetCurrentProcess(), STATUS_STACK_BUFFER_OVERRUN);
+    for (;;) { }
+}
 
 void __fastcall __security_check_cookie(UINT_PTR cookie)
 {

@@ -1,13 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Marrow developers
 // SPDX-License-Identifier: MIT
 
-// What the C++ runtime DLL leaves to each module: the virtual table of type_info (every type
-// descriptor the compiler emits points to it), the list of undecorated names the module's
-// type_info::name() made, and the registration of the library's locale facets, freed at exit.
-#include <stdlib.h>
-
+// What the compiler runtime DLL leaves to each module: the virtual table of type_info (every
+// type descriptor the compiler emits points to it) and the list of undecorated names the
+// module's type_info::name() made, freed at exit.
 #include <vcruntime_typeinfo.h>
-#include <xfacet>
 
 extern "C" {
 struct __type_info_node
@@ -42,36 +39,3 @@ struct NameListRelease
     ~NameListRelease() { __std_type_info_destroy_list(&__type_info_root_node); }
 } nameListRelease;
 } // namespace
-
-namespace std {
-namespace {
-struct FacetNode
-{
-    FacetNode *next;
-    _Facet_base *facet;
-};
-FacetNode *facets = nullptr;
-
-struct FacetRelease
-{
-    ~FacetRelease()
-    {
-        while (FacetNode *node = facets) {
-            facets = node->next;
-            delete node->facet->_Decref();
-            free(node);
-        }
-    }
-} facetRelease;
-} // namespace
-
-// The library's own facets, made on first use and kept until the module's exit.
-void __cdecl _Facet_Register(_Facet_base *facet)
-{
-    auto *node = static_cast<FacetNode *>(malloc(sizeof(FacetNode)));
-    if (!node)
-        abort();
-    *node = { facets, facet };
-    facets = node;
-}
-} // namespace std
