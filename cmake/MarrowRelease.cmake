@@ -57,7 +57,7 @@ else()
     set(MARROW_RELEASE_QT_KITS "Qt has no 32-bit Windows kit of Qt 6: it links with a QtCore 6 that the team builds
 itself in the same ABI. With Qt's own Qt 5.15 kits, take the -qt5 archive.")
 endif()
-set(MARROW_RELEASE_QT_SOURCE "built")
+set(MARROW_RELEASE_QT_SOURCE "")
 if(NOT CMAKE_HOST_WIN32)
     # cmake/BuildWindowsQt.sh and BuildWindowsQt5.sh build it from the source package at the
     # version of the host's Qt.
@@ -67,7 +67,7 @@ if(NOT CMAKE_HOST_WIN32)
     string(REGEX MATCH "^[^\n]*" _marrow_qt_version "${_marrow_qt_version}")
     if(_marrow_result EQUAL 0)
         set(MARROW_RELEASE_QT_SOURCE
-            "cross-built from Debian's source package ${_marrow_qt_source} ${_marrow_qt_version}")
+            " of Debian's source package ${_marrow_qt_source} ${_marrow_qt_version}")
     endif()
 endif()
 
