@@ -24,7 +24,8 @@ NAME = re.compile(r"^(?P<pair>[^:/]+):(?P<variant>[^/]+)(?P<args>/.*)?$")
 
 # (pair, baseline, goals): the first row whose patterns match the whole pair name and the
 # baseline applies. Goals are per label; "*" stands for every label not named. Windows, the
-# shipping platform, is held to the goals of Qt 6 on Linux.
+# shipping platform, is held to the goals of Qt 6 on Linux; the labels of UNJUDGED are shown
+# beside the others with no goal of their own.
 READ_DIRECTLY = {"Qt 5": 0.5, "*": 0.1}
 GOALS = [
     (r"Arg.*|FormatById", r"QString|ByHand", {"*": 1.10}),
@@ -80,7 +81,14 @@ def goals_of(pair, baseline):
     return {}
 
 
+# Windows with Qt 5.15: its QLocale reads numbers several times faster than Qt 6's, so the
+# ratios to it say little of Marrow; Windows' goals are those of the Qt 6 run beside it.
+UNJUDGED = {"Windows Qt 5"}
+
+
 def goal_for(goals, label):
+    if label in UNJUDGED:
+        return None
     return goals.get(label, goals.get("*"))
 
 

@@ -9,7 +9,7 @@
 # Usage: cmake/BuildWindowsBenchmark.sh [JOBS]     (MARROW_QT_CACHE overrides the cache folder)
 source "$(dirname "$0")/BuildForWindows.sh"
 
-version=$(dpkg-query -W -f='${Version}' libbenchmark-dev)
+version=$(dpkg-query -W -f='${Version}' "libbenchmark-dev:$(dpkg --print-architecture)")
 # The library only: no tests, no documentation, no performance counters. Debian's source reads
 # its version from GIT_VERSION, as its own build sets it.
 features=(

@@ -26,13 +26,8 @@ features=(
 case "$abi" in
     mingw) ;;
     msvc)
-        : "${MARROW_MSVC_STL:?MARROW_MSVC_STL must name a checkout of the Microsoft STL}"
-        sysroot=$("$source_dir/cmake/msvc/BuildSysroot.sh" "$MARROW_MSVC_STL" "$jobs")
-        windows_toolchain=$source_dir/cmake/toolchain-msvc.cmake
-        windows_compiler="$(clang-cl-14 --version | head -1) $sysroot"
-        windows_target=i686-pc-windows-msvc
-        windows_variant=msvc
-        features+=(-DMARROW_MSVC_STL="$MARROW_MSVC_STL" -DMARROW_MSVC_SYSROOT="$sysroot"
+        windows_msvc_target "$jobs"
+        features+=(-DMARROW_MSVC_STL="$MARROW_MSVC_STL" -DMARROW_MSVC_SYSROOT="$msvc_sysroot"
             -DQT_QMAKE_TARGET_MKSPEC=win32-clang-msvc)
         ;;
     *)

@@ -26,6 +26,51 @@ get_filename_component(MARROW_RELEASE_COMPILER "${CMAKE_CXX_COMPILER}" NAME)
 set(MARROW_RELEASE_COMPILER_VERSION "${CMAKE_CXX_COMPILER_ID} ${CMAKE_CXX_COMPILER_VERSION}")
 marrow_debian_package(${CMAKE_CXX_COMPILER} MARROW_RELEASE_COMPILER_VERSION)
 set(MARROW_RELEASE_QT_VERSION ${Qt${MARROW_QT_MAJOR_VERSION}Core_VERSION})
+set(MARROW_RELEASE_QT_CORE Qt${MARROW_QT_MAJOR_VERSION}Core)
+set(MARROW_RELEASE_ABI mingw)
+set(MARROW_RELEASE_PRESET windows)
+if(MSVC)
+    set(MARROW_RELEASE_ABI msvc)
+    set(MARROW_RELEASE_PRESET windows-msvc)
+endif()
+if(MARROW_QT_MAJOR_VERSION STREQUAL "5")
+    string(APPEND MARROW_RELEASE_PRESET -qt5)
+endif()
+# The archives' name: ./dev release reads it from the build.
+set(MARROW_RELEASE_ARCHIVE Marrow-${PROJECT_VERSION}-win32-${MARROW_RELEASE_ABI}-qt${MARROW_QT_MAJOR_VERSION})
+file(WRITE ${PROJECT_BINARY_DIR}/release/archive-name ${MARROW_RELEASE_ARCHIVE})
+
+# Which Qt the archive was built against, and which of Qt's own 32-bit Windows kits it links
+# with: only Qt 5.15 has them, MinGW 8.1 (DWARF-2 exceptions and posix threads, as MinGW-w64's
+# GCC here) and MSVC 2019.
+if(MARROW_QT_MAJOR_VERSION STREQUAL "5")
+    set(_marrow_qt_source qtbase-opensource-src)
+    set(_marrow_qt_host qtbase5-dev)
+    set(MARROW_RELEASE_QT_KITS "It links with Qt's own kit for it, Qt 5.15.x MSVC 2019 32-bit.")
+    if(MARROW_RELEASE_ABI STREQUAL mingw)
+        set(MARROW_RELEASE_QT_KITS
+            "It links with Qt's own kit for it, Qt 5.15.x MinGW 8.1 32-bit (posix threads, DWARF-2).")
+    endif()
+else()
+    set(_marrow_qt_source qt6-base)
+    set(_marrow_qt_host qt6-base-dev)
+    set(MARROW_RELEASE_QT_KITS "Qt has no 32-bit Windows kit of Qt 6: it links with a QtCore 6 that the team builds
+itself in the same ABI. With Qt's own Qt 5.15 kits, take the -qt5 archive.")
+endif()
+set(MARROW_RELEASE_QT_SOURCE "")
+if(NOT CMAKE_HOST_WIN32)
+    # cmake/BuildWindowsQt.sh and BuildWindowsQt5.sh build it from the source package at the
+    # version of the host's Qt.
+    # One line per architecture it is installed for (the i386 leg's too): the first.
+    execute_process(COMMAND dpkg-query -W -f=\${Version}\n ${_marrow_qt_host}
+        OUTPUT_VARIABLE _marrow_qt_version ERROR_QUIET RESULT_VARIABLE _marrow_result)
+    string(REGEX MATCH "^[^\n]*" _marrow_qt_version "${_marrow_qt_version}")
+    if(_marrow_result EQUAL 0)
+        set(MARROW_RELEASE_QT_SOURCE
+            " of Debian's source package ${_marrow_qt_source} ${_marrow_qt_version}")
+    endif()
+endif()
+
 set(MARROW_RELEASE_DLLS "")
 foreach(library Marrow Basalt Spindle)
     list(APPEND MARROW_RELEASE_DLLS ${library}.${MARROW_RELEASE_TAG}.dll)

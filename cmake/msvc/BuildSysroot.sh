@@ -211,9 +211,9 @@ llvm-lib-14 /nologo "/out:$sysroot/lib/msvcrt.lib" "$objects"/*.obj "$work"/api-
     "$work/vcruntime140.lib"
 "${cl[@]}" "/Fo$work/uuid.obj" -- "$here/runtime/uuid.c"
 llvm-lib-14 /nologo "/out:$sysroot/lib/uuid.lib" "$work/uuid.obj"
-# The names of old that Wine's headers define inline: nothing to add, but the compiler asks.
-echo 'int marrow_oldnames;' >"$work/oldnames.c"
-"${cl[@]}" "/Fo$work/oldnames.obj" -- "$work/oldnames.c"
+# The names of old that the headers declare as functions (open, sopen); the compiler asks for
+# the library.
+"${cl[@]}" "/Fo$work/oldnames.obj" -- "$here/runtime/oldnames.c"
 llvm-lib-14 /nologo "/out:$sysroot/lib/oldnames.lib" "$work/oldnames.obj"
 
 log "building the import library part of Microsoft's C++ library"

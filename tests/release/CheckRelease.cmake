@@ -8,7 +8,7 @@
 # find DLLs in (and Wine's own system folder, which holds Microsoft's runtime DLLs), so that a
 # missing DLL fails. The debug archive holds the libraries' debug files.
 # Usage: cmake -DARCHIVE=... -DDEBUG_ARCHIVE=... -DQT_PREFIX=... -DWORK_DIR=... -DSOURCE_DIR=...
-#              -DCXX=... -DOBJDUMP=... [-DABI=mingw|msvc] -P CheckRelease.cmake
+#              -DCXX=... -DOBJDUMP=... [-DABI=mingw|msvc] [-DQT_MAJOR=6|5] -P CheckRelease.cmake
 # OBJDUMP is objdump in the MinGW ABI, llvm-readobj in the MSVC ABI; for the latter the
 # environment names MARROW_MSVC_STL and MARROW_MSVC_SYSROOT for the toolchain file.
 include(${CMAKE_CURRENT_LIST_DIR}/../package/ClientSteps.cmake)
@@ -16,6 +16,9 @@ file(REMOVE_RECURSE ${WORK_DIR})
 unset(ENV{CMAKE_PREFIX_PATH})
 if(NOT ABI)
     set(ABI mingw)
+endif()
+if(NOT QT_MAJOR)
+    set(QT_MAJOR 6)
 endif()
 
 # marrow_unpack(ARCHIVE DIR VAR): unpacks ARCHIVE into the empty DIR; VAR is its one folder.
@@ -71,10 +74,24 @@ list(TRANSFORM runtime PREPEND bin/ OUTPUT_VARIABLE bin_runtime)
 list(TRANSFORM import_libraries PREPEND lib/)
 marrow_expect(${sdk} ${bin_dlls} ${bin_runtime} ${import_libraries}
     lib/cmake/Marrow/MarrowConfig.cmake
-    lib/cmake/Marrow/MarrowQt6Targets.cmake include/Marrow/I18n.h include/Spindle/sigslot.h
+    lib/cmake/Marrow/MarrowQt${QT_MAJOR}Targets.cmake include/Marrow/I18n.h include/Spindle/sigslot.h
     include/Basalt/URI.h share/doc/Marrow/html/index.html share/doc/Marrow/Marrow.qch
-    ${toolchain} README.txt share/doc/Marrow/LICENSE lib/pkgconfig/Marrow-qt6.pc)
+    ${toolchain} README.txt share/doc/Marrow/LICENSE lib/pkgconfig/Marrow-qt${QT_MAJOR}.pc)
 marrow_refuse(${sdk} "debug files" "*.debug" "*.pdb")
+
+# README.txt names the Qt the archive was built against, and Qt's own kit it links with.
+file(READ ${sdk}/README.txt readme)
+set(kit "Qt has no 32-bit Windows kit of Qt 6")
+if(QT_MAJOR EQUAL 5 AND ABI STREQUAL msvc)
+    set(kit "Qt 5.15.x MSVC 2019 32-bit.")
+elseif(QT_MAJOR EQUAL 5)
+    set(kit "Qt 5.15.x MinGW 8.1 32-bit (posix threads, DWARF-2).")
+endif()
+string(FIND "${readme}" "${kit}" kit_at)
+if(NOT readme MATCHES "against QtCore ${QT_MAJOR}\\.[0-9]+\\.[0-9]+" OR kit_at EQUAL -1)
+    message(FATAL_ERROR "README.txt does not name QtCore ${QT_MAJOR} and '${kit}':\n${readme}")
+endif()
+
 # Stripped, and naming the debug file beside it.
 foreach(dll IN LISTS dlls)
     if(ABI STREQUAL msvc)
@@ -134,13 +151,13 @@ unset(ENV{PKG_CONFIG_PATH})
 # no .pc files.
 foreach(variable libdir includedir)
     marrow_step("pkg-config ${variable}" ${PKG_CONFIG} --maximum-traverse-depth=1
-        --variable=${variable} Marrow-qt6)
+        --variable=${variable} Marrow-qt${QT_MAJOR})
     string(STRIP "${marrow_step_output}" ${variable})
     get_filename_component(${variable} "${${variable}}" REALPATH)
 endforeach()
 get_filename_component(sdk_real ${sdk} REALPATH)
 if(NOT libdir STREQUAL "${sdk_real}/lib" OR NOT includedir STREQUAL "${sdk_real}/include")
-    message(FATAL_ERROR "Marrow-qt6.pc names ${libdir} and ${includedir}, not the archive's")
+    message(FATAL_ERROR "Marrow-qt${QT_MAJOR}.pc names ${libdir} and ${includedir}, not the archive's")
 endif()
 
 # What the DLLs import of Microsoft's runtime: what README.txt lists.
@@ -203,11 +220,11 @@ endif()
 file(MAKE_DIRECTORY ${WORK_DIR}/plain)
 marrow_step("build the client with a plain compile line" ${CXX} -std=c++17
     ${client}/main.cpp -I${sdk}/include -I${QT_PREFIX}/include -I${QT_PREFIX}/include/QtCore
-    -L${sdk}/lib -L${QT_PREFIX}/lib -lMarrow.31 -lSpindle.31 -lBasalt.31 -lQt6Core
+    -L${sdk}/lib -L${QT_PREFIX}/lib -lMarrow.31 -lSpindle.31 -lBasalt.31 -lQt${QT_MAJOR}Core
     -o ${WORK_DIR}/plain/release_client.exe)
 marrow_run_client("the client of the compile line" ${WORK_DIR}/plain/release_client.exe)
 
-marrow_step("pkg-config Marrow-qt6" ${PKG_CONFIG} --cflags --libs Marrow-qt6)
+marrow_step("pkg-config Marrow-qt${QT_MAJOR}" ${PKG_CONFIG} --cflags --libs Marrow-qt${QT_MAJOR})
 separate_arguments(flags UNIX_COMMAND "${marrow_step_output}")
 file(MAKE_DIRECTORY ${WORK_DIR}/pkgconfig)
 marrow_step("build the client with pkg-config's flags" ${CXX} -std=c++17 ${client}/main.cpp

@@ -111,8 +111,10 @@ void tst_AbiMsvc::layout_data()
     QTest::addColumn<int>("alignment");
     QTest::addColumn<int>("expectedSize");
     QTest::addColumn<int>("expectedAlignment");
-    // QString: its data header, the characters and the length (qsizetype is int here).
-    QTest::newRow("QString") << int(sizeof(QString)) << int(alignof(QString)) << 12 << 4;
+    // QString: Qt 6's holds its data header, the characters and the length (qsizetype is int
+    // here), Qt 5's a pointer to its data header alone.
+    const int qstringSize = QT_VERSION_MAJOR >= 6 ? 12 : 4;
+    QTest::newRow("QString") << int(sizeof(QString)) << int(alignof(QString)) << qstringSize << 4;
     // Sixteen bytes of text in place or a pointer, the length and the capacity.
     QTest::newRow("std::wstring") << int(sizeof(std::wstring)) << int(alignof(std::wstring)) << 24
                                   << 4;
@@ -124,7 +126,7 @@ void tst_AbiMsvc::layout_data()
     QTest::newRow("wchar_t") << int(sizeof(wchar_t)) << int(alignof(wchar_t)) << 2 << 2;
     // One QString.
     QTest::newRow("Marrow::QFormat")
-        << int(sizeof(Marrow::QFormat)) << int(alignof(Marrow::QFormat)) << 12 << 4;
+        << int(sizeof(Marrow::QFormat)) << int(alignof(Marrow::QFormat)) << qstringSize << 4;
     // Virtual table, head, tail, emission, the mark and three bytes of padding.
     using Signal = decltype(Marrow::EventSignaler::EventOccurred);
     QTest::newRow("EventOccurred's signal2")
@@ -144,12 +146,21 @@ void tst_AbiMsvc::layout()
     QCOMPARE(alignment, expectedAlignment);
 }
 
-// Qt's inline code reads a QString's members directly: the characters at 4, the length at 8.
+// Qt's inline code reads a QString's members directly: in Qt 6 the characters at 4 and the
+// length at 8; in Qt 5 its data header at 0, which holds the length at 4 and, at 12, how far
+// after the header the characters lie.
 void tst_AbiMsvc::qstringMembers()
 {
     const QString text = QStringLiteral("twelve chars");
+#if QT_VERSION_MAJOR >= 6
     QCOMPARE(readAt<const void *>(&text, 4), static_cast<const void *>(text.constData()));
     QCOMPARE(readAt<int>(&text, 8), text.size());
+#else
+    const auto *header = readAt<const char *>(&text, 0);
+    QCOMPARE(readAt<int>(header, 4), text.size());
+    QCOMPARE(static_cast<const void *>(header + readAt<std::ptrdiff_t>(header, 12)),
+             static_cast<const void *>(text.constData()));
+#endif
 }
 
 void tst_AbiMsvc::wstringMembers_data()

@@ -122,11 +122,10 @@ private slots:
 void tst_NumberMemo::withoutASlot_data()
 {
     QTest::addColumn<QByteArray>("function");
-    QTest::addColumn<const void *>("replacement");
-    QTest::newRow("fiber-local") << QByteArray("FlsAlloc")
-                                 << reinterpret_cast<const void *>(&noSlot);
+    QTest::addColumn<void *>("replacement");
+    QTest::newRow("fiber-local") << QByteArray("FlsAlloc") << reinterpret_cast<void *>(&noSlot);
     QTest::newRow("thread-local") << QByteArray("TlsAlloc")
-                                  << reinterpret_cast<const void *>(&noThreadSlot);
+                                  << reinterpret_cast<void *>(&noThreadSlot);
 }
 
 // No slot for the process (a process has few fiber-local ones): numbers are read by QLocale,
@@ -134,7 +133,7 @@ void tst_NumberMemo::withoutASlot_data()
 void tst_NumberMemo::withoutASlot()
 {
     QFETCH(QByteArray, function);
-    QFETCH(const void *, replacement);
+    QFETCH(void *, replacement);
     const Patch patch(function.constData(), replacement);
     QVERIFY(patch.replaced() > 0);
     MARROW_USE_LOCALE("de_DE");
