@@ -6,9 +6,12 @@
 #include <Basalt/StringLoader.h>
 
 #include <QtCore/QLocale>
+#include <QtCore/QVarLengthArray>
 #include <QtCore/QtNumeric>
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
@@ -81,6 +84,49 @@ QFormat integerArg(const QString &text, Integer value, int fieldWidth, int base,
 }
 
 constexpr QChar space = QLatin1Char(' '); // no initialisation at load
+
+using Size = decltype(QString().size()); // int on Qt 5
+
+// A place marker as the one-value QString::arg() reads it: "%", an optional "L", then one or
+// two digits (any that QChar::digitValue() knows, as Qt reads them).
+struct Marker
+{
+    Size start;
+    int length;
+    int number; // 0 to 99
+    bool locale;
+};
+
+constexpr int kMarkerNumbers = 100;
+
+using Markers = QVarLengthArray<Marker, 32>;
+
+Markers findMarkers(const QString &text)
+{
+    Markers markers;
+    const QChar *const begin = text.constData();
+    const QChar *const end = begin + text.size();
+    const QChar *c = begin;
+    while (c != end) {
+        if (c->unicode() != '%') {
+            ++c;
+            continue;
+        }
+        const QChar *const start = c++;
+        const bool locale = c != end && c->unicode() == 'L';
+        if (locale)
+            ++c;
+        const int first = c != end ? c->digitValue() : -1;
+        if (first == -1)
+            continue; // the next "%" may start a marker: "%%1", "%L%1"
+        ++c;
+        int number = first;
+        if (c != end && c->digitValue() != -1)
+            number = 10 * number + (c++)->digitValue();
+        markers.append(Marker{Size(start - begin), int(c - start), number, locale});
+    }
+    return markers;
+}
 
 } // namespace
 
@@ -227,6 +273,180 @@ QFormat QFormat::arg(const QDateTime &value, QLocale::FormatType format) const
     const QString dateText = QFormat(GLOBALIZED_ARGUMENT, true).arg(date, format);
     const QString timeText = QFormat(GLOBALIZED_ARGUMENT, true).arg(time);
     return QFormat(m_template.arg(dateText + space + timeText, 0, space), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2) const
+{
+    return QFormat(m_template.arg(a1, a2), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3) const
+{
+    return QFormat(m_template.arg(a1, a2, a3), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3,
+                     const QString &a4) const
+{
+    return QFormat(m_template.arg(a1, a2, a3, a4), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3, const QString &a4,
+                     const QString &a5) const
+{
+    return QFormat(m_template.arg(a1, a2, a3, a4, a5), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3, const QString &a4,
+                     const QString &a5, const QString &a6) const
+{
+    return QFormat(m_template.arg(a1, a2, a3, a4, a5, a6), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3, const QString &a4,
+                     const QString &a5, const QString &a6, const QString &a7) const
+{
+    return QFormat(m_template.arg(a1, a2, a3, a4, a5, a6, a7), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3, const QString &a4,
+                     const QString &a5, const QString &a6, const QString &a7,
+                     const QString &a8) const
+{
+    return QFormat(m_template.arg(a1, a2, a3, a4, a5, a6, a7, a8), true);
+}
+
+QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3, const QString &a4,
+                     const QString &a5, const QString &a6, const QString &a7, const QString &a8,
+                     const QString &a9) const
+{
+    return QFormat(m_template.arg(a1, a2, a3, a4, a5, a6, a7, a8, a9), true);
+}
+
+namespace {
+
+// What one value of args() puts into a marker of either kind. Texts, characters, dates and
+// times are the same in both; numbers are written as arg() writes them into "%1" and "%L1".
+struct ArgumentTexts
+{
+    QString plain;
+    QString locale;
+};
+
+} // namespace
+
+QFormat QFormat::fill(const Argument *values, int count) const
+{
+    const Markers markers = findMarkers(m_template);
+
+    // Which kinds of marker each number has; the lowest numbers take the values in order.
+    std::array<bool, kMarkerNumbers> plainWanted{};
+    std::array<bool, kMarkerNumbers> localeWanted{};
+    for (const Marker &marker : markers)
+        (marker.locale ? localeWanted : plainWanted)[std::size_t(marker.number)] = true;
+    std::array<int, kMarkerNumbers> valueOf;
+    valueOf.fill(-1);
+    int filled = 0;
+    for (int number = 0; number < kMarkerNumbers && filled < count; ++number) {
+        if (plainWanted[std::size_t(number)] || localeWanted[std::size_t(number)])
+            valueOf[std::size_t(number)] = filled++;
+    }
+    if (filled < count) {
+        qWarning("QString::arg: %d argument(s) missing in %ls", count - filled,
+                 qUtf16Printable(m_template));
+    }
+
+    // Each value's texts, made once whatever the number of markers it fills.
+    std::array<ArgumentTexts, 9> texts;
+    for (int number = 0; number < kMarkerNumbers; ++number) {
+        const int index = valueOf[std::size_t(number)];
+        if (index < 0)
+            continue;
+        const Argument &value = values[index];
+        ArgumentTexts &text = texts[std::size_t(index)];
+        const bool plain = plainWanted[std::size_t(number)];
+        const bool locale = localeWanted[std::size_t(number)];
+        // A number differs in the two kinds of marker; anything else is one text for both.
+        const QFormat plainMarker(QStringLiteral("%1"), true);
+        const auto numberTexts = [&](auto x) {
+            if (plain)
+                text.plain = plainMarker.arg(x);
+            if (locale)
+                text.locale = QFormat(QStringLiteral("%L1"), true).arg(x);
+        };
+        const auto sameTexts = [&text](QString x) {
+            text.plain = x;
+            text.locale = std::move(x);
+        };
+        switch (value.m_kind) {
+        case Argument::Kind::Signed:
+            numberTexts(value.m_value.integer);
+            break;
+        case Argument::Kind::Unsigned:
+            numberTexts(value.m_value.unsignedInteger);
+            break;
+        case Argument::Kind::Double:
+            numberTexts(value.m_value.number);
+            break;
+        case Argument::Kind::Latin1:
+            sameTexts(plainMarker.arg(value.m_value.latin1));
+            break;
+        case Argument::Kind::Character:
+            sameTexts(plainMarker.arg(QChar(value.m_value.character)));
+            break;
+        case Argument::Kind::Text:
+            sameTexts(*value.m_value.text);
+            break;
+        case Argument::Kind::WideText:
+            sameTexts(QString::fromStdWString(*value.m_value.wideText));
+            break;
+        case Argument::Kind::Time:
+            sameTexts(plainMarker.arg(*value.m_value.time));
+            break;
+        case Argument::Kind::Date:
+            sameTexts(plainMarker.arg(*value.m_value.date));
+            break;
+        case Argument::Kind::DateTime:
+            sameTexts(plainMarker.arg(*value.m_value.dateTime));
+            break;
+        }
+    }
+    const auto textOf = [&](const Marker &marker) -> const QString * {
+        const int index = valueOf[std::size_t(marker.number)];
+        if (index < 0)
+            return nullptr;
+        const ArgumentTexts &text = texts[std::size_t(index)];
+        return marker.locale ? &text.locale : &text.plain;
+    };
+
+    // The length first, in 64 bits: a long value in many markers must not wrap around.
+    quint64 length = quint64(m_template.size());
+    for (const Marker &marker : markers) {
+        if (const QString *text = textOf(marker))
+            length += quint64(text->size()) - quint64(marker.length);
+    }
+    if (length > quint64(std::numeric_limits<Size>::max() / 2))
+        throw std::bad_alloc();
+
+    QString result(Size(length), Qt::Uninitialized);
+    QChar *out = result.data();
+    const QChar *const in = m_template.constData();
+    const auto copy = [&out](const QChar *from, Size size) {
+        if (size > 0)
+            std::memcpy(static_cast<void *>(out), from, std::size_t(size) * sizeof(QChar));
+        out += size;
+    };
+    Size done = 0;
+    for (const Marker &marker : markers) {
+        const QString *text = textOf(marker);
+        if (!text)
+            continue;
+        copy(in + done, marker.start - done);
+        copy(text->constData(), text->size());
+        done = marker.start + marker.length;
+    }
+    copy(in + done, m_template.size() - done);
+    return QFormat(std::move(result), true);
 }
 
 } // namespace Marrow
