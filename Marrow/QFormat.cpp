@@ -123,7 +123,7 @@ Markers findMarkers(const QString &text)
         int number = first;
         if (c != end && c->digitValue() != -1)
             number = 10 * number + (c++)->digitValue();
-        markers.append(Marker{Size(start - begin), int(c - start), number, locale});
+        markers.append(Marker{ Size(start - begin), int(c - start), number, locale });
     }
     return markers;
 }

@@ -198,14 +198,13 @@ public:
     /// std::bad_alloc.
     ///
     /// @snippet format.cpp args
-    template<typename... Values>
-    [[nodiscard]] QFormat args(const Values &...values) const
+    template<typename... Values> [[nodiscard]] QFormat args(const Values &...values) const
     {
         static_assert(sizeof...(Values) >= 1 && sizeof...(Values) <= 9,
                       "QFormat::args() takes 1 to 9 values");
         // One expression: a temporary that a value converts to (a QString from a literal)
         // lives until fill() has returned.
-        return fill(Arguments<sizeof...(Values)>{{Argument(values)...}}.items,
+        return fill(Arguments<sizeof...(Values)>{ { Argument(values)... } }.items,
                     int(sizeof...(Values)));
     }
 
@@ -226,18 +225,12 @@ private:
         Argument(int value) : m_kind(Kind::Signed) { m_value.integer = value; }
         Argument(unsigned int value) : m_kind(Kind::Unsigned) { m_value.unsignedInteger = value; }
         Argument(short value) : m_kind(Kind::Signed) { m_value.integer = value; }
-        Argument(unsigned short value) : m_kind(Kind::Unsigned)
-        {
-            m_value.unsignedInteger = value;
-        }
+        Argument(unsigned short value) : m_kind(Kind::Unsigned) { m_value.unsignedInteger = value; }
         Argument(double value) : m_kind(Kind::Double) { m_value.number = value; }
         Argument(char value) : m_kind(Kind::Latin1) { m_value.latin1 = value; }
         Argument(QChar value) : m_kind(Kind::Character) { m_value.character = value.unicode(); }
         Argument(const QString &value) : m_kind(Kind::Text) { m_value.text = &value; }
-        Argument(const std::wstring &value) : m_kind(Kind::WideText)
-        {
-            m_value.wideText = &value;
-        }
+        Argument(const std::wstring &value) : m_kind(Kind::WideText) { m_value.wideText = &value; }
         Argument(const QTime &value) : m_kind(Kind::Time) { m_value.time = &value; }
         Argument(const QDate &value) : m_kind(Kind::Date) { m_value.date = &value; }
         Argument(const QDateTime &value) : m_kind(Kind::DateTime) { m_value.dateTime = &value; }
@@ -257,7 +250,8 @@ private:
             DateTime
         };
         Kind m_kind;
-        union {
+        union
+        {
             long long integer;
             unsigned long long unsignedInteger;
             double number;

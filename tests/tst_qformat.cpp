@@ -1279,9 +1279,11 @@ private:
 const QStringList &nineTexts()
 {
     static const QStringList texts = {
-        QStringLiteral("50%1off.txt"), QStringLiteral("D:"), QStringLiteral("%L2"),
-        QString(), QStringLiteral("%%3"), QStringLiteral("x%"), QStringLiteral("\u00e9\u4e2d"),
-        QString(300, QLatin1Char('w')), QStringLiteral("%9%8"),
+        QStringLiteral("50%1off.txt"),  QStringLiteral("D:"),
+        QStringLiteral("%L2"),          QString(),
+        QStringLiteral("%%3"),          QStringLiteral("x%"),
+        QStringLiteral("\u00e9\u4e2d"), QString(300, QLatin1Char('w')),
+        QStringLiteral("%9%8"),
     };
     return texts;
 }
@@ -1324,23 +1326,23 @@ const struct
     const char16_t *text;
     int markers; // distinct numbers, as QString's several-text fill reads them
 } markerTemplates[] = {
-    { "in order", u"Copy %1 to %2, then %3" , 3 },
-    { "out of order", u"%3 before %1 before %2" , 3 },
-    { "repeated", u"%1%1 %2 %1 %3%3" , 3 },
-    { "localised", u"%L1 %L2 %L3" , 3 },
-    { "both kinds", u"%2=%L2, %1=%L1, %L3" , 3 },
-    { "gaps", u"%7, %L5, %9" , 3 },
-    { "zero and 99", u"%99 %0 %50" , 3 },
-    { "three digits", u"%123 %1" , 2 },
-    { "adjacent", u"%1%2%3%4" , 4 },
-    { "one missing", u"%1 and %2" , 2 },
-    { "only one", u"just %5" , 1 },
-    { "none", u"no markers" , 0 },
-    { "lone percent", u"100% of %1%" , 1 },
-    { "escaped", u"%%1 %L%2 %L %3" , 3 },
-    { "past the values", u"%1 %2 %3 %4 %5" , 5 },
-    { "empty", u"" , 0 },
-    { "many digits", u"%0000012 %1" , 2 },
+    { "in order", u"Copy %1 to %2, then %3", 3 },
+    { "out of order", u"%3 before %1 before %2", 3 },
+    { "repeated", u"%1%1 %2 %1 %3%3", 3 },
+    { "localised", u"%L1 %L2 %L3", 3 },
+    { "both kinds", u"%2=%L2, %1=%L1, %L3", 3 },
+    { "gaps", u"%7, %L5, %9", 3 },
+    { "zero and 99", u"%99 %0 %50", 3 },
+    { "three digits", u"%123 %1", 2 },
+    { "adjacent", u"%1%2%3%4", 4 },
+    { "one missing", u"%1 and %2", 2 },
+    { "only one", u"just %5", 1 },
+    { "none", u"no markers", 0 },
+    { "lone percent", u"100% of %1%", 1 },
+    { "escaped", u"%%1 %L%2 %L %3", 3 },
+    { "past the values", u"%1 %2 %3 %4 %5", 5 },
+    { "empty", u"", 0 },
+    { "many digits", u"%0000012 %1", 2 },
 };
 
 } // namespace
@@ -1391,11 +1393,10 @@ void tst_QFormat::severalTextsKeepTheFieldWidth_data()
     const QString t = QStringLiteral("[%1|%2]");
     QTest::newRow("width") << QString(QFormat(t).arg(v, 5)) << QStringLiteral("[   ab|%2]")
                            << t.arg(v, 5);
-    QTest::newRow("negative width") << QString(QFormat(t).arg(v, -4))
-                                    << QStringLiteral("[ab  |%2]") << t.arg(v, -4);
-    QTest::newRow("width and fill")
-        << QString(QFormat(t).arg(v, 4, QLatin1Char('*'))) << QStringLiteral("[**ab|%2]")
-        << t.arg(v, 4, QLatin1Char('*'));
+    QTest::newRow("negative width")
+        << QString(QFormat(t).arg(v, -4)) << QStringLiteral("[ab  |%2]") << t.arg(v, -4);
+    QTest::newRow("width and fill") << QString(QFormat(t).arg(v, 4, QLatin1Char('*')))
+                                    << QStringLiteral("[**ab|%2]") << t.arg(v, 4, QLatin1Char('*'));
     QTest::newRow("two texts") << QString(QFormat(t).arg(v, QStringLiteral("5")))
                                << QStringLiteral("[ab|5]") << t.arg(v, QStringLiteral("5"));
 }
@@ -1422,8 +1423,7 @@ struct ValueSet
     QStringList locale;
 };
 
-template<typename... Values>
-ValueSet valueSet(const char *name, const Values &...values)
+template<typename... Values> ValueSet valueSet(const char *name, const Values &...values)
 {
     ValueSet set;
     set.name = name;
@@ -1565,8 +1565,13 @@ void tst_QFormat::argsAsTheChain_data()
     QTest::addColumn<int>("set");
     QTest::addColumn<QString>("text");
     const char16_t *const templates[] = {
-        u"Copy %1 to %2, then %3", u"%3 before %L1 before %2", u"%1%1 %L2 %1 %3%3",
-        u"%7, %L5, %9", u"%99 %0 %50", u"%1 %2 %3 %4 %5", u"%1%2%3%4",
+        u"Copy %1 to %2, then %3",
+        u"%3 before %L1 before %2",
+        u"%1%1 %L2 %1 %3%3",
+        u"%7, %L5, %9",
+        u"%99 %0 %50",
+        u"%1 %2 %3 %4 %5",
+        u"%1%2%3%4",
     };
     const MarrowTest::DefaultLocale scope(germany);
     const auto sets = valueSets();
@@ -1593,8 +1598,15 @@ void tst_QFormat::argsAsTheChain()
     QCOMPARE(QString(format.args(time)), QString(format.arg(time)));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing")));
     QCOMPARE(QString(format.args(1, 22.5, 'c', QStringLiteral("s"), 55555, 6L, short(7), 8u, time)),
-             QString(format.arg(1).arg(22.5).arg('c').arg(QStringLiteral("s")).arg(55555).arg(6L)
-                         .arg(short(7)).arg(8u).arg(time)));
+             QString(format.arg(1)
+                         .arg(22.5)
+                         .arg('c')
+                         .arg(QStringLiteral("s"))
+                         .arg(55555)
+                         .arg(6L)
+                         .arg(short(7))
+                         .arg(8u)
+                         .arg(time)));
 }
 
 void tst_QFormat::argsTextsAsQString_data()
@@ -1632,12 +1644,13 @@ void tst_QFormat::argsNeverReadsAValueAgain_data()
     QTest::newRow("a file name") << QString(copy.args(file, QStringLiteral("D:")))
                                  << QStringLiteral("Copy 50%1off.txt to D:")
                                  << QString(copy.arg(file).arg(QStringLiteral("D:")));
-    QTest::newRow("the next marker") << QString(copy.args(QStringLiteral("%2"), 7))
-                                     << QStringLiteral("Copy %2 to 7")
-                                     << QString(copy.arg(QStringLiteral("%2")).arg(7));
+    QTest::newRow("the next marker")
+        << QString(copy.args(QStringLiteral("%2"), 7)) << QStringLiteral("Copy %2 to 7")
+        << QString(copy.arg(QStringLiteral("%2")).arg(7));
     QTest::newRow("a localised marker")
         << QString(QFormat(QStringLiteral("%1 %L2")).args(QStringLiteral("%L2"), 3))
-        << QStringLiteral("%L2 3") << QString(QFormat(QStringLiteral("%1 %L2")).arg(QStringLiteral("%L2")).arg(3));
+        << QStringLiteral("%L2 3")
+        << QString(QFormat(QStringLiteral("%1 %L2")).arg(QStringLiteral("%L2")).arg(3));
     QTest::newRow("a wide text") << QString(copy.args(std::wstring(L"%1%2"), 'x'))
                                  << QStringLiteral("Copy %1%2 to x")
                                  << QString(copy.arg(std::wstring(L"%1%2")).arg('x'));

@@ -43,8 +43,8 @@ bool Snippets::format()
     //! [args]
     // Values of any type arg() takes, in one pass; "%L2" writes the number as the default
     // locale does, "%3" as QString::number() does.
-    const QString progress = Marrow::QFormat(QStringLiteral("%1: %L2 files, %3 MB"))
-                                 .args(fileName, done, megabytes);
+    const QString progress
+        = Marrow::QFormat(QStringLiteral("%1: %L2 files, %3 MB")).args(fileName, done, megabytes);
     // "50%1off.txt: 1,234 files, 56.5 MB" in en_US
     //! [args]
     return check("format", text, QStringLiteral("3 files in Documents"))
