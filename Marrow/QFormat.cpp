@@ -9,7 +9,9 @@
 #include <QtCore/QVarLengthArray>
 #include <QtCore/QtNumeric>
 
+#include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -325,6 +327,57 @@ QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3, co
 
 namespace {
 
+// What arg() writes into "%1" for a number, written here without a template to fill: Qt
+// writes integers in the C locale, a sign and ASCII digits, as std::to_chars does.
+template<typename Integer> QString plainText(Integer value)
+{
+    std::array<char, 24> digits;
+    const char *const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    return QString::fromLatin1(digits.data(), int(end - digits.data()));
+}
+
+// Whether the sixth significant digit of @p value is rounded from an exact tie: 17 significant
+// digits tell every double apart, and an exact tie shows as a 5 and zeros after the sixth.
+bool tiesAtTheSixthDigit(double value)
+{
+    std::array<char, 32> digits; // "-d.dddddddddddddddde-308"
+    std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                  std::chars_format::scientific, 16);
+    const char *const significant = digits.data() + (value < 0 ? 1 : 0); // d.ddd...
+    return significant[7] == '5'
+        && std::all_of(significant + 8, significant + 18, [](char c) { return c == '0'; });
+}
+
+// A double in "%1": "%g" with 6 digits, as std::to_chars writes it, but for what Qt writes
+// otherwise: a tie rounded away from zero, zero without a sign, any NaN as "nan".
+QString plainText(double value)
+{
+    if (value == 0 || !qIsFinite(value) || tiesAtTheSixthDigit(value))
+        return QFormat(QStringLiteral("%1"), true).arg(value);
+    std::array<char, 32> digits;
+    const char *const end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                          std::chars_format::general, 6)
+                                .ptr;
+    return QString::fromLatin1(digits.data(), int(end - digits.data()));
+}
+
+// What arg() writes into "%L1" for an integer: QLocale::toString()'s text, but where Qt 5's
+// toString() alone groups digits the Indian way.
+template<typename Integer> QString localeText(Integer value)
+{
+    const QLocale locale;
+#if QT_VERSION < QT_VERSION_CHECK(6, 0, 0)
+    if (locale.country() == QLocale::India)
+        return QFormat(QStringLiteral("%L1"), true).arg(value);
+#endif
+    return locale.toString(value);
+}
+
+QString localeText(double value)
+{
+    return QFormat(QStringLiteral("%L1"), true).arg(value);
+}
+
 // What one value of args() puts into a marker of either kind. Texts, characters, dates and
 // times are the same in both; numbers are written as arg() writes them into "%1" and "%L1".
 struct ArgumentTexts
@@ -370,9 +423,9 @@ QFormat QFormat::fill(const Argument *values, int count) const
         const QFormat plainMarker(QStringLiteral("%1"), true);
         const auto numberTexts = [&](auto x) {
             if (plain)
-                text.plain = plainMarker.arg(x);
+                text.plain = plainText(x);
             if (locale)
-                text.locale = QFormat(QStringLiteral("%L1"), true).arg(x);
+                text.locale = localeText(x);
         };
         const auto sameTexts = [&text](QString x) {
             text.plain = x;

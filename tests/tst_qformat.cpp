@@ -16,8 +16,10 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -90,6 +92,8 @@ private slots:
     void argsNeverReadsAValueAgain();
     void argsOnHugeInput_data();
     void argsOnHugeInput();
+    void argsWritesNumbersAsArg_data();
+    void argsWritesNumbersAsArg();
 };
 
 namespace {
@@ -1698,6 +1702,100 @@ void tst_QFormat::argsOnHugeInput()
     QVERIFY(filled.endsWith(expectedEnd));
     const QString texts = QFormat(text).arg(value, QStringLiteral("123"));
     QCOMPARE(texts, filled);
+}
+
+namespace {
+
+// Numbers of every kind the one-value arg() writes differently: every exponent, ties at the
+// sixth digit, where "%g" turns to an exponent, zeros, infinities, NaNs; integer extremes.
+std::vector<double> doublesToWrite(const QByteArray &kind)
+{
+    std::mt19937_64 random(20270103); // the engine's output is the same everywhere
+    std::vector<double> values;
+    if (kind == "bit patterns") {
+        for (int i = 0; i < 20000; ++i) {
+            const quint64 bits = random();
+            double value;
+            std::memcpy(&value, &bits, sizeof(value));
+            values.push_back(value);
+        }
+    } else if (kind == "short decimals") {
+        for (int i = 0; i < 20000; ++i) {
+            const double digits = double(random() % 100000000);
+            const int exponent = int(random() % 40) - 20;
+            values.push_back(digits * std::pow(10.0, exponent) / (random() % 2 ? 1 : -8));
+        }
+    } else if (kind == "ties and turns") {
+        for (double value :
+             { 123456.5, 1234565.0, 2.5, 0.5, 999999.5, 9999995.0, 100000.0, 999999.0, 1e6, 1e-4,
+               1e-5, 0.000099999949, 0.00001234565, 0.0, 5e-324, 2.2250738585072014e-308,
+               1.7976931348623157e308, 4503599627370496.5, 1e15 + 0.5 }) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+        values.push_back(std::numeric_limits<double>::infinity());
+        values.push_back(-std::numeric_limits<double>::infinity());
+        values.push_back(std::numeric_limits<double>::quiet_NaN());
+        values.push_back(-std::numeric_limits<double>::quiet_NaN());
+        for (int i = 0; i < 20000; ++i) // halves of integers up to 2^24, and their tenfolds
+            values.push_back(double(random() % (1 << 24)) / 2 * std::pow(10.0, int(random() % 9)));
+    }
+    return values;
+}
+
+} // namespace
+
+void tst_QFormat::argsWritesNumbersAsArg_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("kind");
+    QLocale plainGermany = germany;
+    plainGermany.setNumberOptions(QLocale::OmitGroupSeparator);
+    const std::pair<const char *, QLocale> locales[] = {
+        { "C", QLocale::c() },
+        { "de_DE", germany },
+        { "hi_IN", QLocale(QLocale::Hindi, QLocale::India) },
+        { "ar_EG", QLocale(QLocale::Arabic, QLocale::Egypt) },
+        { "de_DE without groups", plainGermany },
+    };
+    for (const auto &locale : locales) {
+        for (const char *kind : { "bit patterns", "short decimals", "ties and turns", "integers" })
+            QTest::addRow("%s, %s", locale.first, kind) << locale.second << QByteArray(kind);
+    }
+}
+
+void tst_QFormat::argsWritesNumbersAsArg()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, kind);
+    MARROW_USE_LOCALE(locale);
+    // The one-value arg() fills both kinds of marker with one value.
+    const QFormat format(QStringLiteral("%1|%L1"));
+    if (kind != "integers") {
+        for (double value : doublesToWrite(kind)) {
+            const QString expected = format.arg(value);
+            if (QString(format.args(value)) != expected)
+                QCOMPARE(QString(format.args(value)), expected); // shows the first one
+        }
+        return;
+    }
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 20000; ++i) {
+        const quint64 bits = random() >> (random() % 64);
+        const auto check = [&format](auto value) {
+            const QString expected = format.arg(value);
+            return QString(format.args(value)) == expected;
+        };
+        QVERIFY(check(bits));
+        QVERIFY(check(qint64(bits)));
+        QVERIFY(check(int(qint64(bits) % 2000000000)));
+        QVERIFY(check(short(int(bits % 65536) - 32768)));
+    }
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr quint64 highest = std::numeric_limits<quint64>::max();
+    QCOMPARE(QString(format.args(lowest)), QString(format.arg(lowest)));
+    QCOMPARE(QString(format.args(highest)), QString(format.arg(highest)));
+    QCOMPARE(QString(format.args(0)), QString(format.arg(0)));
 }
 
 QTEST_GUILESS_MAIN(tst_QFormat)

@@ -9,8 +9,9 @@
 
 QString formatEveryKind(const Marrow::QFormat &format, const std::wstring &wide)
 {
-    const QString text = format.args(1, 2u, 3L, 4UL, 5LL, 6ULL, short(7), static_cast<unsigned short>(8), 9.5);
-    const QString more = format.args(text, wide, 'c', QChar(u'q'), QTime(1, 2), QDate(2027, 1, 2),
-                                     QDateTime());
+    const QString text
+        = format.args(1, 2u, 3L, 4UL, 5LL, 6ULL, short(7), static_cast<unsigned short>(8), 9.5);
+    const QString more
+        = format.args(text, wide, 'c', QChar(u'q'), QTime(1, 2), QDate(2027, 1, 2), QDateTime());
     return format.args(0.5f, true, QLatin1String("latin-1"), text, more);
 }
