@@ -7,6 +7,7 @@
 
 #include <QtCore/QLocale>
 #include <QtCore/QVarLengthArray>
+#include <QtCore/QtAlgorithms>
 #include <QtCore/QtNumeric>
 
 #include <algorithm>
@@ -100,6 +101,26 @@ struct Marker
 };
 
 constexpr int kMarkerNumbers = 100;
+
+// A set of marker numbers, 0 to 99.
+class NumberSet
+{
+public:
+    void add(int number) { m_bits[number >> 6] |= bit(number); }
+    bool has(int number) const { return m_bits[number >> 6] & bit(number); }
+    // Calls @p take with each number, from the lowest up.
+    template<typename Take> void forEach(Take take) const
+    {
+        for (int word = 0; word < 2; ++word) {
+            for (quint64 bits = m_bits[word]; bits; bits &= bits - 1)
+                take(64 * word + int(qCountTrailingZeroBits(bits)));
+        }
+    }
+
+private:
+    static quint64 bit(int number) { return quint64(1) << (number & 63); }
+    quint64 m_bits[2] = {};
+};
 
 using Markers = QVarLengthArray<Marker, 32>;
 
@@ -327,38 +348,56 @@ QFormat QFormat::arg(const QString &a1, const QString &a2, const QString &a3, co
 
 namespace {
 
-// What arg() writes into "%1" for a number, written here without a template to fill: Qt
-// writes integers in the C locale, a sign and ASCII digits, as std::to_chars does.
-template<typename Integer> QString plainText(Integer value)
+// A number as arg() writes it into "%1", in Latin-1; size -1 where Qt alone writes it.
+struct Digits
 {
-    std::array<char, 24> digits;
-    const char *const end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
-    return QString::fromLatin1(digits.data(), int(end - digits.data()));
+    std::array<char, 32> chars; // "-d.ddddde-308", "-18446744073709551615"
+    int size = -1;
+};
+
+// Integers: Qt writes them in the C locale, a sign and ASCII digits, as std::to_chars does.
+template<typename Integer> void writePlain(Integer value, Digits &digits)
+{
+    char *const begin = digits.chars.data();
+    digits.size = int(std::to_chars(begin, begin + digits.chars.size(), value).ptr - begin);
 }
 
-// Whether the sixth significant digit of @p value is rounded from an exact tie: 17 significant
-// digits tell every double apart, and an exact tie shows as a 5 and zeros after the sixth.
-bool tiesAtTheSixthDigit(double value)
+// Whether the text of std::to_chars, rounded half to even, may be one that Qt, rounding half
+// away from zero, gives otherwise: only where the sixth significant digit is even (or was
+// dropped as a trailing zero) and the value lies exactly half-way, which 17 significant
+// digits tell, since they tell every double apart.
+bool mayRoundOtherwise(double value, const char *text, const char *end)
 {
-    std::array<char, 32> digits; // "-d.dddddddddddddddde-308"
-    std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                  std::chars_format::scientific, 16);
-    const char *const significant = digits.data() + (value < 0 ? 1 : 0); // d.ddd...
-    return significant[7] == '5'
-        && std::all_of(significant + 8, significant + 18, [](char c) { return c == '0'; });
+    int significant = 0;
+    char last = '0';
+    for (const char *c = text; c != end && *c != 'e'; ++c) {
+        if (*c >= '0' && *c <= '9' && (significant > 0 || *c != '0')) {
+            ++significant;
+            last = *c;
+        }
+    }
+    if (significant == 6 && (last - '0') % 2 == 1)
+        return false;
+    std::array<char, 32> exact; // "-d.dddddddddddddddde-308"
+    std::to_chars(exact.data(), exact.data() + exact.size(), value, std::chars_format::scientific,
+                  16);
+    const char *const digits = exact.data() + (value < 0 ? 1 : 0); // d.ddd...
+    return digits[7] == '5'
+        && std::all_of(digits + 8, digits + 18, [](char c) { return c == '0'; });
 }
 
-// A double in "%1": "%g" with 6 digits, as std::to_chars writes it, but for what Qt writes
-// otherwise: a tie rounded away from zero, zero without a sign, any NaN as "nan".
-QString plainText(double value)
+// Doubles: "%g" with 6 digits, as std::to_chars writes it, where Qt writes the same: not for
+// a tie (see above), zero (Qt drops the sign of -0) or NaN (Qt drops its sign).
+void writePlain(double value, Digits &digits)
 {
-    if (value == 0 || !qIsFinite(value) || tiesAtTheSixthDigit(value))
-        return QFormat(QStringLiteral("%1"), true).arg(value);
-    std::array<char, 32> digits;
-    const char *const end = std::to_chars(digits.data(), digits.data() + digits.size(), value,
-                                          std::chars_format::general, 6)
-                                .ptr;
-    return QString::fromLatin1(digits.data(), int(end - digits.data()));
+    if (value == 0 || !qIsFinite(value))
+        return;
+    char *const begin = digits.chars.data();
+    char *const end
+        = std::to_chars(begin, begin + digits.chars.size(), value, std::chars_format::general, 6)
+              .ptr;
+    if (!mayRoundOtherwise(value, begin, end))
+        digits.size = int(end - begin);
 }
 
 // What arg() writes into "%L1" for an integer: QLocale::toString()'s text, but where Qt 5's
@@ -382,8 +421,17 @@ QString localeText(double value)
 // times are the same in both; numbers are written as arg() writes them into "%1" and "%L1".
 struct ArgumentTexts
 {
-    QString plain;
+    QString plain; // unless in digits
     QString locale;
+    Digits digits;
+};
+
+// A text to copy into the result: UTF-16 or Latin-1.
+struct Piece
+{
+    const QChar *utf16;
+    const char *latin1;
+    Size size;
 };
 
 } // namespace
@@ -392,38 +440,47 @@ QFormat QFormat::fill(const Argument *values, int count) const
 {
     const Markers markers = findMarkers(m_template);
 
-    // Which kinds of marker each number has; the lowest numbers take the values in order.
-    std::array<bool, kMarkerNumbers> plainWanted{};
-    std::array<bool, kMarkerNumbers> localeWanted{};
-    for (const Marker &marker : markers)
-        (marker.locale ? localeWanted : plainWanted)[std::size_t(marker.number)] = true;
-    std::array<int, kMarkerNumbers> valueOf;
-    valueOf.fill(-1);
-    int filled = 0;
-    for (int number = 0; number < kMarkerNumbers && filled < count; ++number) {
-        if (plainWanted[std::size_t(number)] || localeWanted[std::size_t(number)])
-            valueOf[std::size_t(number)] = filled++;
+    // The distinct numbers, and which kinds of marker each has; the lowest numbers take the
+    // values in order.
+    NumberSet numbers;
+    NumberSet plainNumbers;
+    NumberSet localeNumbers;
+    for (const Marker &marker : markers) {
+        numbers.add(marker.number);
+        (marker.locale ? localeNumbers : plainNumbers).add(marker.number);
     }
-    if (filled < count) {
-        qWarning("QString::arg: %d argument(s) missing in %ls", count - filled,
+    // Which value each number takes, if any.
+    std::array<qint8, kMarkerNumbers> valueOf;
+    valueOf.fill(-1);
+    std::array<int, 9> numberOf;
+    int distinct = 0;
+    numbers.forEach([&](int number) {
+        if (distinct < count) {
+            valueOf[std::size_t(number)] = qint8(distinct);
+            numberOf[std::size_t(distinct)] = number;
+        }
+        ++distinct;
+    });
+    if (distinct < count) {
+        qWarning("QString::arg: %d argument(s) missing in %ls", count - distinct,
                  qUtf16Printable(m_template));
     }
 
     // Each value's texts, made once whatever the number of markers it fills.
-    std::array<ArgumentTexts, 9> texts;
-    for (int number = 0; number < kMarkerNumbers; ++number) {
-        const int index = valueOf[std::size_t(number)];
-        if (index < 0)
-            continue;
+    QVarLengthArray<ArgumentTexts, 9> texts(std::min(count, distinct));
+    for (int index = 0; index < texts.size(); ++index) {
+        const int number = numberOf[std::size_t(index)];
+        ArgumentTexts &text = texts[index];
+        const bool plain = plainNumbers.has(number);
+        const bool locale = localeNumbers.has(number);
         const Argument &value = values[index];
-        ArgumentTexts &text = texts[std::size_t(index)];
-        const bool plain = plainWanted[std::size_t(number)];
-        const bool locale = localeWanted[std::size_t(number)];
         // A number differs in the two kinds of marker; anything else is one text for both.
         const QFormat plainMarker(QStringLiteral("%1"), true);
         const auto numberTexts = [&](auto x) {
             if (plain)
-                text.plain = plainText(x);
+                writePlain(x, text.digits);
+            if (plain && text.digits.size < 0)
+                text.plain = plainMarker.arg(x);
             if (locale)
                 text.locale = localeText(x);
         };
@@ -464,41 +521,51 @@ QFormat QFormat::fill(const Argument *values, int count) const
             break;
         }
     }
-    const auto textOf = [&](const Marker &marker) -> const QString * {
+    const auto textOf = [&](const Marker &marker) -> Piece {
         const int index = valueOf[std::size_t(marker.number)];
         if (index < 0)
-            return nullptr;
-        const ArgumentTexts &text = texts[std::size_t(index)];
-        return marker.locale ? &text.locale : &text.plain;
+            return Piece{ nullptr, nullptr, -1 };
+        const ArgumentTexts &text = texts[index];
+        if (marker.locale)
+            return Piece{ text.locale.constData(), nullptr, text.locale.size() };
+        if (text.digits.size >= 0)
+            return Piece{ nullptr, text.digits.chars.data(), text.digits.size };
+        return Piece{ text.plain.constData(), nullptr, text.plain.size() };
     };
 
     // The length first, in 64 bits: a long value in many markers must not wrap around.
     quint64 length = quint64(m_template.size());
     for (const Marker &marker : markers) {
-        if (const QString *text = textOf(marker))
-            length += quint64(text->size()) - quint64(marker.length);
+        const Piece text = textOf(marker);
+        if (text.size >= 0)
+            length += quint64(text.size) - quint64(marker.length);
     }
     if (length > quint64(std::numeric_limits<Size>::max() / 2))
         throw std::bad_alloc();
 
     QString result(Size(length), Qt::Uninitialized);
     QChar *out = result.data();
-    const QChar *const in = m_template.constData();
-    const auto copy = [&out](const QChar *from, Size size) {
-        if (size > 0)
-            std::memcpy(static_cast<void *>(out), from, std::size_t(size) * sizeof(QChar));
-        out += size;
+    const auto copy = [&out](const Piece &piece) {
+        if (piece.latin1) {
+            for (Size i = 0; i < piece.size; ++i)
+                out[i] = QLatin1Char(piece.latin1[i]);
+        } else if (piece.size > 0) {
+            std::memcpy(static_cast<void *>(out), piece.utf16,
+                        std::size_t(piece.size) * sizeof(QChar));
+        }
+        out += piece.size;
     };
+    const QChar *const in = m_template.constData();
     Size done = 0;
     for (const Marker &marker : markers) {
-        const QString *text = textOf(marker);
-        if (!text)
+        const Piece text = textOf(marker);
+        if (text.size < 0)
             continue;
-        copy(in + done, marker.start - done);
-        copy(text->constData(), text->size());
+        copy(Piece{ in + done, nullptr, marker.start - done });
+        copy(text);
         done = marker.start + marker.length;
     }
-    copy(in + done, m_template.size() - done);
+    copy(Piece{ in + done, nullptr, m_template.size() - done });
     return QFormat(std::move(result), true);
 }
 

@@ -151,13 +151,19 @@ namespace {
 const QString kFourTemplate = QStringLiteral("Copied %1: %L2 files, %3 MB, to %4");
 const QString kFileName = QStringLiteral("quarterly report.txt");
 
+// Sizes as a program shows them, 12.5 to about 391, two decimals at most.
+double sizeInMegabytes(int n)
+{
+    return 12.5 + (n & 1023) * 0.37;
+}
+
 void ArgsMixed_Marrow(benchmark::State &state)
 {
     const Marrow::QFormat format(kFourTemplate);
     int n = 1000;
-    double megabytes = 12.5;
     for (auto _ : state) {
-        const QString text = format.args(kFileName, ++n, megabytes += 0.25, kFolder);
+        ++n;
+        const QString text = format.args(kFileName, n, sizeInMegabytes(n), kFolder);
         benchmark::DoNotOptimize(text.constData());
     }
 }
@@ -167,9 +173,9 @@ void ArgsMixed_QStringChain(benchmark::State &state)
 {
     const QString format = kFourTemplate;
     int n = 1000;
-    double megabytes = 12.5;
     for (auto _ : state) {
-        const QString text = format.arg(kFileName).arg(++n).arg(megabytes += 0.25).arg(kFolder);
+        ++n;
+        const QString text = format.arg(kFileName).arg(n).arg(sizeInMegabytes(n)).arg(kFolder);
         benchmark::DoNotOptimize(text.constData());
     }
 }
