@@ -146,7 +146,9 @@ public:
 
     /// Fills several markers with texts in one pass, exactly as QString::arg(a1, a2) does:
     /// the template's distinct marker numbers, sorted, are filled with @p a1, @p a2, ... from
-    /// the lowest up ("%L" markers too), and no text put in is read again for markers.
+    /// the lowest up ("%L" markers too), and no text put in is read again for markers. As Qt's
+    /// several-text arg() reads them, a marker has up to three ASCII digits ("%123"), where the
+    /// one-value arg() reads two.
     ///
     /// Unlike the chain arg(a1).arg(a2), a text holding a marker ("50%1off.txt") stays as
     /// it is. Texts left without a marker are dropped, and Qt logs "QString::arg: N
@@ -184,7 +186,8 @@ public:
     /// QDateTime (each as arg(value) takes it: a float as a double, a string literal as a
     /// QString).
     ///
-    /// The markers are read as arg() reads them ("%", an optional "L", one or two digits).
+    /// The markers are read as arg() reads them ("%", an optional "L", one or two digits:
+    /// "%123" is marker 12 and a 3).
     /// Their distinct numbers, sorted, are filled with @p values from the lowest up, as
     /// arg(a1, a2) fills them. Each marker gets its value as arg() with its default
     /// parameters writes it into that marker, in the default locale at the call: a "%N" marker
