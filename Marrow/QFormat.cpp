@@ -362,42 +362,54 @@ template<typename Integer> void writePlain(Integer value, Digits &digits)
     digits.size = int(std::to_chars(begin, begin + digits.chars.size(), value).ptr - begin);
 }
 
-// Whether the text of std::to_chars, rounded half to even, may be one that Qt, rounding half
-// away from zero, gives otherwise: only where the sixth significant digit is even (or was
-// dropped as a trailing zero) and the value lies exactly half-way, which 17 significant
-// digits tell, since they tell every double apart.
-bool mayRoundOtherwise(double value, const char *text, const char *end)
+// Whether @p value (finite, not zero) lies exactly half-way between two numbers of six
+// significant digits, where std::to_chars rounds to the even one and Qt away from zero.
+// Such a value is (q + 1/2) * 10^s for a q of six digits: 2 * value / 10^s is an odd number D
+// from 200001 to 1999999. With value = m * 2^e for an odd m, D is odd only for s = e + 1, and
+// is then m * 5^-s, or m / 5^s where 5^s divides m.
+bool tiesAtTheSixthDigit(double value)
 {
-    int significant = 0;
-    char last = '0';
-    for (const char *c = text; c != end && *c != 'e'; ++c) {
-        if (*c >= '0' && *c <= '9' && (significant > 0 || *c != '0')) {
-            ++significant;
-            last = *c;
-        }
+    quint64 bits;
+    std::memcpy(&bits, &value, sizeof(bits));
+    const int field = int(bits >> 52 & 0x7ff);
+    quint64 m = bits & ((quint64(1) << 52) - 1);
+    int e = field == 0 ? -1074 : field - 1075;
+    if (field != 0)
+        m |= quint64(1) << 52;
+    const int zeros = int(qCountTrailingZeroBits(m));
+    m >>= zeros;
+    e += zeros;
+    const int s = e + 1;
+    constexpr quint64 lowest = 200001;
+    constexpr quint64 highest = 1999999;
+    if (s < 0) {
+        if (m > highest)
+            return false;
+        quint64 d = m;
+        for (int i = 0; i < -s && d <= highest; ++i)
+            d *= 5;
+        return d >= lowest && d <= highest;
     }
-    if (significant == 6 && (last - '0') % 2 == 1)
-        return false;
-    std::array<char, 32> exact; // "-d.dddddddddddddddde-308"
-    std::to_chars(exact.data(), exact.data() + exact.size(), value, std::chars_format::scientific,
-                  16);
-    const char *const digits = exact.data() + (value < 0 ? 1 : 0); // d.ddd...
-    return digits[7] == '5'
-        && std::all_of(digits + 8, digits + 18, [](char c) { return c == '0'; });
+    quint64 d = m;
+    for (int i = 0; i < s; ++i) {
+        if (d % 5 != 0)
+            return false;
+        d /= 5;
+    }
+    return d >= lowest && d <= highest;
 }
 
 // Doubles: "%g" with 6 digits, as std::to_chars writes it, where Qt writes the same: not for
 // a tie (see above), zero (Qt drops the sign of -0) or NaN (Qt drops its sign).
 void writePlain(double value, Digits &digits)
 {
-    if (value == 0 || !qIsFinite(value))
+    if (value == 0 || !qIsFinite(value) || tiesAtTheSixthDigit(value))
         return;
     char *const begin = digits.chars.data();
-    char *const end
+    const char *const end
         = std::to_chars(begin, begin + digits.chars.size(), value, std::chars_format::general, 6)
               .ptr;
-    if (!mayRoundOtherwise(value, begin, end))
-        digits.size = int(end - begin);
+    digits.size = int(end - begin);
 }
 
 // What arg() writes into "%L1" for an integer: QLocale::toString()'s text, but where Qt 5's
@@ -421,7 +433,9 @@ QString localeText(double value)
 // times are the same in both; numbers are written as arg() writes them into "%1" and "%L1".
 struct ArgumentTexts
 {
-    QString plain; // unless in digits
+    const QString *same = nullptr; // in both kinds: the caller's text, or made
+    QString made;
+    QString plain; // of a number, unless in digits
     QString locale;
     Digits digits;
 };
@@ -485,8 +499,8 @@ QFormat QFormat::fill(const Argument *values, int count) const
                 text.locale = localeText(x);
         };
         const auto sameTexts = [&text](QString x) {
-            text.plain = x;
-            text.locale = std::move(x);
+            text.made = std::move(x);
+            text.same = &text.made; // texts never grows: the address holds
         };
         switch (value.m_kind) {
         case Argument::Kind::Signed:
@@ -505,7 +519,7 @@ QFormat QFormat::fill(const Argument *values, int count) const
             sameTexts(plainMarker.arg(QChar(value.m_value.character)));
             break;
         case Argument::Kind::Text:
-            sameTexts(*value.m_value.text);
+            text.same = value.m_value.text; // the caller's, alive until the call returns
             break;
         case Argument::Kind::WideText:
             sameTexts(QString::fromStdWString(*value.m_value.wideText));
@@ -526,6 +540,8 @@ QFormat QFormat::fill(const Argument *values, int count) const
         if (index < 0)
             return Piece{ nullptr, nullptr, -1 };
         const ArgumentTexts &text = texts[index];
+        if (text.same)
+            return Piece{ text.same->constData(), nullptr, text.same->size() };
         if (marker.locale)
             return Piece{ text.locale.constData(), nullptr, text.locale.size() };
         if (text.digits.size >= 0)
