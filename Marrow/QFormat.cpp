@@ -124,6 +124,15 @@ private:
 
 using Markers = QVarLengthArray<Marker, 32>;
 
+// QChar::digitValue(), without a call for ASCII.
+int digitValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80)
+        return u >= '0' && u <= '9' ? u - '0' : -1;
+    return c.digitValue();
+}
+
 Markers findMarkers(const QString &text)
 {
     Markers markers;
@@ -139,13 +148,13 @@ Markers findMarkers(const QString &text)
         const bool locale = c != end && c->unicode() == 'L';
         if (locale)
             ++c;
-        const int first = c != end ? c->digitValue() : -1;
+        const int first = c != end ? digitValue(*c) : -1;
         if (first == -1)
             continue; // the next "%" may start a marker: "%%1", "%L%1"
         ++c;
         int number = first;
-        if (c != end && c->digitValue() != -1)
-            number = 10 * number + (c++)->digitValue();
+        if (c != end && digitValue(*c) != -1)
+            number = 10 * number + digitValue(*c++);
         markers.append(Marker{ Size(start - begin), int(c - start), number, locale });
     }
     return markers;
@@ -429,15 +438,20 @@ QString localeText(double value)
     return QFormat(QStringLiteral("%L1"), true).arg(value);
 }
 
+// The template of one marker, "%1", for what arg() writes into it.
+QFormat plainMarker()
+{
+    return QFormat(QStringLiteral("%1"), true);
+}
+
 // What one value of args() puts into a marker of either kind. Texts, characters, dates and
 // times are the same in both; numbers are written as arg() writes them into "%1" and "%L1".
 struct ArgumentTexts
 {
     const QString *same = nullptr; // in both kinds: the caller's text, or made
-    QString made;
-    QString plain; // of a number, unless in digits
-    QString locale;
-    Digits digits;
+    QString made; // that text, or a number's in "%1" where Qt writes it
+    QString locale; // a number's in "%L1"
+    Digits digits; // a number's in "%1"
 };
 
 // A text to copy into the result: UTF-16 or Latin-1.
@@ -489,12 +503,11 @@ QFormat QFormat::fill(const Argument *values, int count) const
         const bool locale = localeNumbers.has(number);
         const Argument &value = values[index];
         // A number differs in the two kinds of marker; anything else is one text for both.
-        const QFormat plainMarker(QStringLiteral("%1"), true);
         const auto numberTexts = [&](auto x) {
             if (plain)
                 writePlain(x, text.digits);
             if (plain && text.digits.size < 0)
-                text.plain = plainMarker.arg(x);
+                text.made = plainMarker().arg(x);
             if (locale)
                 text.locale = localeText(x);
         };
@@ -513,10 +526,10 @@ QFormat QFormat::fill(const Argument *values, int count) const
             numberTexts(value.m_value.number);
             break;
         case Argument::Kind::Latin1:
-            sameTexts(plainMarker.arg(value.m_value.latin1));
+            sameTexts(plainMarker().arg(value.m_value.latin1));
             break;
         case Argument::Kind::Character:
-            sameTexts(plainMarker.arg(QChar(value.m_value.character)));
+            sameTexts(plainMarker().arg(QChar(value.m_value.character)));
             break;
         case Argument::Kind::Text:
             text.same = value.m_value.text; // the caller's, alive until the call returns
@@ -525,13 +538,13 @@ QFormat QFormat::fill(const Argument *values, int count) const
             sameTexts(QString::fromStdWString(*value.m_value.wideText));
             break;
         case Argument::Kind::Time:
-            sameTexts(plainMarker.arg(*value.m_value.time));
+            sameTexts(plainMarker().arg(*value.m_value.time));
             break;
         case Argument::Kind::Date:
-            sameTexts(plainMarker.arg(*value.m_value.date));
+            sameTexts(plainMarker().arg(*value.m_value.date));
             break;
         case Argument::Kind::DateTime:
-            sameTexts(plainMarker.arg(*value.m_value.dateTime));
+            sameTexts(plainMarker().arg(*value.m_value.dateTime));
             break;
         }
     }
@@ -546,7 +559,7 @@ QFormat QFormat::fill(const Argument *values, int count) const
             return Piece{ text.locale.constData(), nullptr, text.locale.size() };
         if (text.digits.size >= 0)
             return Piece{ nullptr, text.digits.chars.data(), text.digits.size };
-        return Piece{ text.plain.constData(), nullptr, text.plain.size() };
+        return Piece{ text.made.constData(), nullptr, text.made.size() };
     };
 
     // The length first, in 64 bits: a long value in many markers must not wrap around.
