@@ -149,7 +149,138 @@ public:
     /// converted, and a time zone in the format names the value's own zone.
     [[nodiscard]] QFormat arg(const QDateTime &value, QLocale::FormatType format) const;
 
+    /// Fills several markers with texts in one pass, exactly as QString::arg(a1, a2) does:
+    /// the template's distinct marker numbers, sorted, are filled with @p a1, @p a2, ... from
+    /// the lowest up ("%L" markers too), and no text put in is read again for markers. As Qt's
+    /// several-text arg() reads them, a marker has up to three ASCII digits ("%123"), where the
+    /// one-value arg() reads two.
+    ///
+    /// Unlike the chain arg(a1).arg(a2), a text holding a marker ("50%1off.txt") stays as
+    /// it is. Texts left without a marker are dropped, and Qt logs "QString::arg: N
+    /// argument(s) missing"; markers left without a text stay in the result. With two
+    /// arguments, arg(text, 5) still means a field width of 5.
+    ///
+    /// @snippet format.cpp one pass
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2) const;
+    /// As arg(a1, a2), for three texts.
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2, const QString &a3) const;
+    /// As arg(a1, a2), for four texts.
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2, const QString &a3,
+                              const QString &a4) const;
+    /// As arg(a1, a2), for five texts.
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2, const QString &a3,
+                              const QString &a4, const QString &a5) const;
+    /// As arg(a1, a2), for six texts.
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2, const QString &a3,
+                              const QString &a4, const QString &a5, const QString &a6) const;
+    /// As arg(a1, a2), for seven texts.
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2, const QString &a3,
+                              const QString &a4, const QString &a5, const QString &a6,
+                              const QString &a7) const;
+    /// As arg(a1, a2), for eight texts.
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2, const QString &a3,
+                              const QString &a4, const QString &a5, const QString &a6,
+                              const QString &a7, const QString &a8) const;
+    /// As arg(a1, a2), for nine texts.
+    [[nodiscard]] QFormat arg(const QString &a1, const QString &a2, const QString &a3,
+                              const QString &a4, const QString &a5, const QString &a6,
+                              const QString &a7, const QString &a8, const QString &a9) const;
+
+    /// Fills several markers in one pass with 1 to 9 values of any type that the one-value
+    /// arg() takes: integers, double, char, QChar, QString, std::wstring, QTime, QDate,
+    /// QDateTime (each as arg(value) takes it: a float as a double, a string literal as a
+    /// QString).
+    ///
+    /// The markers are read as arg() reads them ("%", an optional "L", one or two digits:
+    /// "%123" is marker 12 and a 3).
+    /// Their distinct numbers, sorted, are filled with @p values from the lowest up, as
+    /// arg(a1, a2) fills them. Each marker gets its value as arg() with its default
+    /// parameters writes it into that marker, in the default locale at the call: a "%N" marker
+    /// what QFormat("%1").arg(value) gives, a "%LN" marker what QFormat("%L1").arg(value)
+    /// gives. No value put in is read again for markers.
+    ///
+    /// Where no value holds a "%", the result is that of the chain arg(v1).arg(v2)... unless
+    /// a "%" of the template ends up just before a value's text. Values left without a marker
+    /// are dropped with Qt's warning "QString::arg: N argument(s) missing"; markers left
+    /// without a value stay in the result. A result too long to allocate throws
+    /// std::bad_alloc.
+    ///
+    /// @snippet format.cpp args
+    template<typename... Values> [[nodiscard]] QFormat args(const Values &...values) const
+    {
+        static_assert(sizeof...(Values) >= 1 && sizeof...(Values) <= 9,
+                      "QFormat::args() takes 1 to 9 values");
+        // One expression: a temporary that a value converts to (a QString from a literal)
+        // lives until fill() has returned.
+        return fill(Arguments<sizeof...(Values)>{ { Argument(values)... } }.items,
+                    int(sizeof...(Values)));
+    }
+
 private:
+    // A view of one value of args(), made in the client's code: its kind and the value, or
+    // where it is held (the caller's object outlives the call). The constructors take the
+    // types of the one-value arg() overloads, so a value converts as it would for arg().
+    class Argument
+    {
+    public:
+        Argument(long long value) : m_kind(Kind::Signed) { m_value.integer = value; }
+        Argument(unsigned long long value) : m_kind(Kind::Unsigned)
+        {
+            m_value.unsignedInteger = value;
+        }
+        Argument(long value) : m_kind(Kind::Signed) { m_value.integer = value; }
+        Argument(unsigned long value) : m_kind(Kind::Unsigned) { m_value.unsignedInteger = value; }
+        Argument(int value) : m_kind(Kind::Signed) { m_value.integer = value; }
+        Argument(unsigned int value) : m_kind(Kind::Unsigned) { m_value.unsignedInteger = value; }
+        Argument(short value) : m_kind(Kind::Signed) { m_value.integer = value; }
+        Argument(unsigned short value) : m_kind(Kind::Unsigned) { m_value.unsignedInteger = value; }
+        Argument(double value) : m_kind(Kind::Double) { m_value.number = value; }
+        Argument(char value) : m_kind(Kind::Latin1) { m_value.latin1 = value; }
+        Argument(QChar value) : m_kind(Kind::Character) { m_value.character = value.unicode(); }
+        Argument(const QString &value) : m_kind(Kind::Text) { m_value.text = &value; }
+        Argument(const std::wstring &value) : m_kind(Kind::WideText) { m_value.wideText = &value; }
+        Argument(const QTime &value) : m_kind(Kind::Time) { m_value.time = &value; }
+        Argument(const QDate &value) : m_kind(Kind::Date) { m_value.date = &value; }
+        Argument(const QDateTime &value) : m_kind(Kind::DateTime) { m_value.dateTime = &value; }
+
+    private:
+        friend class QFormat;
+        enum class Kind : int {
+            Signed,
+            Unsigned,
+            Double,
+            Latin1,
+            Character,
+            Text,
+            WideText,
+            Time,
+            Date,
+            DateTime
+        };
+        Kind m_kind;
+        union
+        {
+            long long integer;
+            unsigned long long unsignedInteger;
+            double number;
+            char latin1;
+            char16_t character;
+            const QString *text;
+            const std::wstring *wideText;
+            const QTime *time;
+            const QDate *date;
+            const QDateTime *dateTime;
+        } m_value;
+    };
+
+    template<int Count> struct Arguments
+    {
+        Argument items[Count];
+    };
+
+    // args(): fills the markers with @p count values in one pass.
+    QFormat fill(const Argument *values, int count) const;
+
     QString m_template;
 };
 

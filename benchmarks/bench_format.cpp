@@ -144,3 +144,64 @@ void ArgDateTime_QString(benchmark::State &state)
 BENCHMARK(ArgDateTime_QString)->Name("ArgDateTime:QString");
 
 } // namespace
+
+// Several markers in one pass against QString's chain and QString's own several-text arg().
+namespace {
+
+const QString kFourTemplate = QStringLiteral("Copied %1: %L2 files, %3 MB, to %4");
+const QString kFileName = QStringLiteral("quarterly report.txt");
+
+// Sizes as a program shows them, 12.5 to about 391, two decimals at most.
+double sizeInMegabytes(int n)
+{
+    return 12.5 + (n & 1023) * 0.37;
+}
+
+void ArgsMixed_Marrow(benchmark::State &state)
+{
+    const Marrow::QFormat format(kFourTemplate);
+    int n = 1000;
+    for (auto _ : state) {
+        ++n;
+        const QString text = format.args(kFileName, n, sizeInMegabytes(n), kFolder);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgsMixed_Marrow)->Name("ArgsMixed:Marrow");
+
+void ArgsMixed_QStringChain(benchmark::State &state)
+{
+    const QString format = kFourTemplate;
+    int n = 1000;
+    for (auto _ : state) {
+        ++n;
+        const QString text = format.arg(kFileName).arg(n).arg(sizeInMegabytes(n)).arg(kFolder);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgsMixed_QStringChain)->Name("ArgsMixed:QStringChain");
+
+const QString kTextsTemplate = QStringLiteral("Copy %1 from %2 to %3");
+const QString kDrive = QStringLiteral("D:");
+
+void ArgTexts_Marrow(benchmark::State &state)
+{
+    const Marrow::QFormat format(kTextsTemplate);
+    for (auto _ : state) {
+        const QString text = format.arg(kFileName, kFolder, kDrive);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgTexts_Marrow)->Name("ArgTexts:Marrow");
+
+void ArgTexts_QString(benchmark::State &state)
+{
+    const QString format = kTextsTemplate;
+    for (auto _ : state) {
+        const QString text = format.arg(kFileName, kFolder, kDrive);
+        benchmark::DoNotOptimize(text.constData());
+    }
+}
+BENCHMARK(ArgTexts_QString)->Name("ArgTexts:QString");
+
+} // namespace

@@ -28,6 +28,8 @@ NAME = re.compile(r"^(?P<pair>[^:/]+):(?P<variant>[^/]+)(?P<args>/.*)?$")
 # beside the others with no goal of their own.
 READ_DIRECTLY = {"Qt 5": 0.5, "*": 0.1}
 GOALS = [
+    # One pass over four values (a text, an int with %L, a double, a text) against the chain.
+    (r"ArgsMixed", r"QStringChain", {"*": 0.5}),
     (r"Arg.*|FormatById", r"QString|ByHand", {"*": 1.10}),
     (r"(UriToQUrl|QUrlToUri)/.*", r"Qt", {"*": 1.10}),
     (r"ConnectDisconnect", r"Qt", {"*": 1.0}),

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Marrow developers
 // SPDX-License-Identifier: MIT
 
-// Fills a fuzzed template with a fuzzed sequence of arg() calls of every overload and holds
-// each step against QString::arg() called directly on the same text.
+// Fills a fuzzed template with a fuzzed sequence of arg() and args() calls of every overload
+// and holds each arg() step against QString::arg() called directly on the same text.
 #include <Marrow/QFormat.h>
 
 #include <QtCore/QDateTime>
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             next = format.arg(value, width, b, fill);
             expected = expected.arg(value, width, qtBase(b), fill);
         };
-        switch (in.take<std::uint8_t>() % 16) {
+        switch (in.take<std::uint8_t>() % 18) {
         case 0:
             integer(in.take<long long>());
             break;
@@ -231,6 +231,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             const QString text = QLocale().toString(v.date(), QLocale::ShortFormat)
                 + QLatin1Char(' ') + v.time().toString(f);
             expected = expected.arg(text, 0, QLatin1Char(' '));
+            break;
+        }
+        case 16: {
+            const QString a = in.text();
+            const QString b = in.text();
+            const QString c = in.text();
+            next = format.arg(a, b, c);
+            expected = expected.arg(a, b, c);
+            break;
+        }
+        case 17: {
+            // No oracle but itself: ends, and leaves the receiver as it was.
+            const auto n = in.take<qint64>();
+            const QString t = in.text();
+            const auto d = in.take<double>();
+            const QChar c(in.take<char16_t>());
+            next = format.args(n, t, d, c);
+            expected = next;
             break;
         }
         }

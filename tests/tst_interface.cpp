@@ -49,6 +49,7 @@ class tst_Interface : public QObject
 private slots:
     void formatValue();
     void formatArguments();
+    void formatSeveralArguments();
     void numberParsing();
     void numberReader();
     void eventSignaler();
@@ -183,6 +184,51 @@ void tst_Interface::formatArguments()
              QStringLiteral("<%1>").arg(QLocale().toString(someDate, QLocale::LongFormat)));
     QCOMPARE(QString((format.*localeDateTime)(someDateTime, QLocale::ShortFormat)),
              QStringLiteral("<%1>").arg(QLocale().toString(someDateTime, QLocale::ShortFormat)));
+}
+
+void tst_Interface::formatSeveralArguments()
+{
+    MARROW_USE_LOCALE("en_US");
+    const QFormat format(QStringLiteral("%9%8%7%6%5%4%3%2%1"), true);
+    const QString t[] = { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"),
+                          QStringLiteral("4"), QStringLiteral("5"), QStringLiteral("6"),
+                          QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9") };
+    using S = const QString &;
+    const auto two = static_cast<QFormat (QFormat::*)(S, S) const>(&QFormat::arg);
+    const auto three = static_cast<QFormat (QFormat::*)(S, S, S) const>(&QFormat::arg);
+    const auto four = static_cast<QFormat (QFormat::*)(S, S, S, S) const>(&QFormat::arg);
+    const auto five = static_cast<QFormat (QFormat::*)(S, S, S, S, S) const>(&QFormat::arg);
+    const auto six = static_cast<QFormat (QFormat::*)(S, S, S, S, S, S) const>(&QFormat::arg);
+    const auto seven = static_cast<QFormat (QFormat::*)(S, S, S, S, S, S, S) const>(&QFormat::arg);
+    const auto eight
+        = static_cast<QFormat (QFormat::*)(S, S, S, S, S, S, S, S) const>(&QFormat::arg);
+    const auto nine
+        = static_cast<QFormat (QFormat::*)(S, S, S, S, S, S, S, S, S) const>(&QFormat::arg);
+    QCOMPARE(QString((format.*two)(t[0], t[1])), QStringLiteral("%9%8%7%6%5%4%321"));
+    QCOMPARE(QString((format.*three)(t[0], t[1], t[2])), QStringLiteral("%9%8%7%6%5%4321"));
+    QCOMPARE(QString((format.*four)(t[0], t[1], t[2], t[3])), QStringLiteral("%9%8%7%6%54321"));
+    QCOMPARE(QString((format.*five)(t[0], t[1], t[2], t[3], t[4])),
+             QStringLiteral("%9%8%7%654321"));
+    QCOMPARE(QString((format.*six)(t[0], t[1], t[2], t[3], t[4], t[5])),
+             QStringLiteral("%9%8%7654321"));
+    QCOMPARE(QString((format.*seven)(t[0], t[1], t[2], t[3], t[4], t[5], t[6])),
+             QStringLiteral("%9%87654321"));
+    QCOMPARE(QString((format.*eight)(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7])),
+             QStringLiteral("%987654321"));
+    QCOMPARE(QString((format.*nine)(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8])),
+             QStringLiteral("987654321"));
+
+    // args() is a template over one exported, private entry, reached by its name here.
+#if defined(_WIN32)
+    const HMODULE library = GetModuleHandleW(L"" MARROW_LIBRARY_NAME);
+    QVERIFY(library);
+    QVERIFY(GetProcAddress(library, MarrowTest::ExportedNames::formatFill));
+#elif defined(__ELF__)
+    QVERIFY(dlsym(RTLD_DEFAULT, MarrowTest::ExportedNames::formatFill));
+#endif
+    QCOMPARE(QString(format.args(1, 2.5, 'c', QStringLiteral("4"), std::wstring(L"5"), QChar(u'6'),
+                                 7L, 8u, short(9))),
+             QStringLiteral("987654c2.51"));
 }
 
 void tst_Interface::numberParsing()

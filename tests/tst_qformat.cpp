@@ -16,8 +16,10 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -75,6 +77,23 @@ private slots:
     void badInput_data();
     void badInput();
     void sharedTextAcrossThreads();
+
+    void severalTextsAsQString_data();
+    void severalTextsAsQString();
+    void severalTextsKeepTheFieldWidth_data();
+    void severalTextsKeepTheFieldWidth();
+    void argsPerMarker_data();
+    void argsPerMarker();
+    void argsAsTheChain_data();
+    void argsAsTheChain();
+    void argsTextsAsQString_data();
+    void argsTextsAsQString();
+    void argsNeverReadsAValueAgain_data();
+    void argsNeverReadsAValueAgain();
+    void argsOnHugeInput_data();
+    void argsOnHugeInput();
+    void argsWritesNumbersAsArg_data();
+    void argsWritesNumbersAsArg();
 };
 
 namespace {
@@ -1231,6 +1250,552 @@ void tst_QFormat::sharedTextAcrossThreads()
         thread.join();
     QCOMPARE(failures.load(), 0);
     QCOMPARE(QString(templated), shared);
+}
+
+namespace {
+
+// The warnings logged while a call runs.
+class WarningLog
+{
+public:
+    WarningLog() : m_previous(qInstallMessageHandler(&WarningLog::record)) { log().clear(); }
+    ~WarningLog() { qInstallMessageHandler(m_previous); }
+    WarningLog(const WarningLog &) = delete;
+    WarningLog &operator=(const WarningLog &) = delete;
+
+    QStringList take() { return std::exchange(log(), QStringList()); }
+
+private:
+    static QStringList &log()
+    {
+        static QStringList messages;
+        return messages;
+    }
+    static void record(QtMsgType type, const QMessageLogContext &, const QString &message)
+    {
+        if (type == QtWarningMsg)
+            log().append(message);
+    }
+    QtMessageHandler m_previous;
+};
+
+// Nine texts for the several-text overloads: some hold markers, one is empty, one is long.
+const QStringList &nineTexts()
+{
+    static const QStringList texts = {
+        QStringLiteral("50%1off.txt"),  QStringLiteral("D:"),
+        QStringLiteral("%L2"),          QString(),
+        QStringLiteral("%%3"),          QStringLiteral("x%"),
+        QStringLiteral("\u00e9\u4e2d"), QString(300, QLatin1Char('w')),
+        QStringLiteral("%9%8"),
+    };
+    return texts;
+}
+
+// QFormat's and QString's several-text arg() with the first count of the nine texts.
+QPair<QString, QString> bothWithTexts(const QString &text, int count)
+{
+    const QFormat format(text);
+    const QStringList &t = nineTexts();
+    switch (count) {
+    case 2:
+        return { format.arg(t[0], t[1]), text.arg(t[0], t[1]) };
+    case 3:
+        return { format.arg(t[0], t[1], t[2]), text.arg(t[0], t[1], t[2]) };
+    case 4:
+        return { format.arg(t[0], t[1], t[2], t[3]), text.arg(t[0], t[1], t[2], t[3]) };
+    case 5:
+        return { format.arg(t[0], t[1], t[2], t[3], t[4]), text.arg(t[0], t[1], t[2], t[3], t[4]) };
+    case 6:
+        return { format.arg(t[0], t[1], t[2], t[3], t[4], t[5]),
+                 text.arg(t[0], t[1], t[2], t[3], t[4], t[5]) };
+    case 7:
+        return { format.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6]),
+                 text.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6]) };
+    case 8:
+        return { format.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]),
+                 text.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7]) };
+    case 9:
+        return { format.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]),
+                 text.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]) };
+    }
+    return {};
+}
+
+// Templates for the several-value fills: repeated, missing and out-of-order markers, %L,
+// %0, %99, three digits, a lone %, %%1, %L%1, empty.
+const struct
+{
+    const char *name;
+    const char16_t *text;
+    int markers; // distinct numbers, as QString's several-text fill reads them
+} markerTemplates[] = {
+    { "in order", u"Copy %1 to %2, then %3", 3 },
+    { "out of order", u"%3 before %1 before %2", 3 },
+    { "repeated", u"%1%1 %2 %1 %3%3", 3 },
+    { "localised", u"%L1 %L2 %L3", 3 },
+    { "both kinds", u"%2=%L2, %1=%L1, %L3", 3 },
+    { "gaps", u"%7, %L5, %9", 3 },
+    { "zero and 99", u"%99 %0 %50", 3 },
+    { "three digits", u"%123 %1", 2 },
+    { "adjacent", u"%1%2%3%4", 4 },
+    { "one missing", u"%1 and %2", 2 },
+    { "only one", u"just %5", 1 },
+    { "none", u"no markers", 0 },
+    { "lone percent", u"100% of %1%", 1 },
+    { "escaped", u"%%1 %L%2 %L %3", 3 },
+    { "past the values", u"%1 %2 %3 %4 %5", 5 },
+    { "empty", u"", 0 },
+    { "many digits", u"%0000012 %1", 2 },
+};
+
+} // namespace
+
+void tst_QFormat::severalTextsAsQString_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("markers");
+    for (const auto &row : markerTemplates) {
+        for (int count : { 2, 3, 4, 5, 6, 7, 8, 9 }) {
+            QTest::addRow("%s, %d", row.name, count)
+                << QString::fromUtf16(row.text) << count << row.markers;
+        }
+    }
+    // Markers the texts hold, up to the ninth.
+    for (int count : { 2, 3, 5, 9 }) {
+        QTest::addRow("nine markers, %d", count)
+            << QStringLiteral("%9|%8|%7|%6|%5|%4|%3|%2|%1|%L1") << count << 9;
+        QTest::addRow("a marker in the first text, %d", count)
+            << QStringLiteral("%2 %1 %3 %L4 %10 %11 %12 %13 %14") << count << 9;
+    }
+}
+
+void tst_QFormat::severalTextsAsQString()
+{
+    QFETCH(QString, text);
+    QFETCH(int, count);
+    QFETCH(int, markers);
+    WarningLog log;
+    const auto results = bothWithTexts(text, count);
+    QStringList warnings = log.take();
+    // The same warnings, from QFormat's call first, then QString's.
+    QCOMPARE(warnings.size() % 2, 0);
+    const QStringList ours = warnings.mid(0, warnings.size() / 2);
+    const QStringList qts = warnings.mid(warnings.size() / 2);
+    QCOMPARE(results.first, results.second);
+    QCOMPARE(ours, qts);
+    QCOMPARE(!ours.isEmpty(), markers < count); // Qt's warning for texts left over
+}
+
+void tst_QFormat::severalTextsKeepTheFieldWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("qts");
+    const QString v = QStringLiteral("ab");
+    const QString t = QStringLiteral("[%1|%2]");
+    QTest::newRow("width") << QString(QFormat(t).arg(v, 5)) << QStringLiteral("[   ab|%2]")
+                           << t.arg(v, 5);
+    QTest::newRow("negative width")
+        << QString(QFormat(t).arg(v, -4)) << QStringLiteral("[ab  |%2]") << t.arg(v, -4);
+    QTest::newRow("width and fill") << QString(QFormat(t).arg(v, 4, QLatin1Char('*')))
+                                    << QStringLiteral("[**ab|%2]") << t.arg(v, 4, QLatin1Char('*'));
+    QTest::newRow("two texts") << QString(QFormat(t).arg(v, QStringLiteral("5")))
+                               << QStringLiteral("[ab|5]") << t.arg(v, QStringLiteral("5"));
+}
+
+void tst_QFormat::severalTextsKeepTheFieldWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(QString, qts);
+    QCOMPARE(text, expected);
+    QCOMPARE(qts, expected);
+}
+
+namespace {
+
+// One set of values for args(): the call itself, the chain of one-value arg() calls, and
+// each value as arg() writes it into "%1" and "%L1".
+struct ValueSet
+{
+    const char *name;
+    std::function<QFormat(const QFormat &)> args;
+    std::function<QFormat(const QFormat &)> chain;
+    QStringList plain;
+    QStringList locale;
+};
+
+template<typename... Values> ValueSet valueSet(const char *name, const Values &...values)
+{
+    ValueSet set;
+    set.name = name;
+    set.args = [=](const QFormat &format) { return format.args(values...); };
+    set.chain = [=](const QFormat &format) {
+        QFormat result = format;
+        ((result = result.arg(values)), ...);
+        return result;
+    };
+    // The texts are made under the locale of the test, when asked for.
+    set.plain = QStringList{ QString(QFormat(QStringLiteral("%1")).arg(values))... };
+    set.locale = QStringList{ QString(QFormat(QStringLiteral("%L1")).arg(values))... };
+    return set;
+}
+
+// The value sets, each made under the current default locale.
+std::vector<ValueSet> valueSets()
+{
+    const QDate date(2027, 1, 7);
+    const QTime time(21, 5, 9);
+    return {
+        valueSet("integers", 1234567, -9876543210LL, static_cast<unsigned short>(65535)),
+        valueSet("wide integers", std::numeric_limits<qulonglong>::max(), -7L,
+                 std::numeric_limits<unsigned long>::max()),
+        valueSet("narrow integers", short(-32768), 4000000000u, std::numeric_limits<int>::min()),
+        valueSet("doubles", 1234567.125, -0.000012345, 1e300),
+        valueSet("odd doubles", std::numeric_limits<double>::infinity(), qQNaN(), -0.0),
+        valueSet("promoted", 0.1f, true, static_cast<unsigned char>(200)),
+        valueSet("characters", 'x', static_cast<char>(0xE9), QChar(0x4E2D)),
+        valueSet("texts", QStringLiteral("plain"), std::wstring(L"wide \u00e9"), QString()),
+        valueSet("literals", "literal", L"wide literal", QLatin1String("latin-1")),
+        valueSet("mixed", QStringLiteral("report.txt"), 1234567, 99.5),
+        valueSet("dates and times", date, time, QDateTime(date, time, Qt::UTC)),
+    };
+}
+
+// The locales the values are written in: grouping, other digits, Qt 5's Indian grouping of
+// QLocale::toString() (not arg()'s), and the number options of the default.
+std::vector<std::pair<const char *, QLocale>> argsLocales()
+{
+    QLocale plainGermany = germany;
+    plainGermany.setNumberOptions(QLocale::OmitGroupSeparator
+                                  | QLocale::IncludeTrailingZeroesAfterDot);
+    return {
+        { "de_DE", germany },
+        { "ar_EG", QLocale(QLocale::Arabic, QLocale::Egypt) },
+        { "hi_IN", QLocale(QLocale::Hindi, QLocale::India) },
+        { "de_DE with options", plainGermany },
+    };
+}
+
+// What the per-marker rule gives for a template and three values: {pN} and {lN} stand for
+// the N-th value in a "%N" and in a "%LN" marker.
+QString expand(QString pattern, const ValueSet &set)
+{
+    for (int i = 0; i < set.plain.size(); ++i) {
+        pattern.replace(QStringLiteral("{p%1}").arg(i + 1), set.plain[i]);
+        pattern.replace(QStringLiteral("{l%1}").arg(i + 1), set.locale[i]);
+    }
+    return pattern;
+}
+
+const struct
+{
+    const char *name;
+    const char16_t *text;
+    const char16_t *filled; // by three values
+    int missing;
+} perMarker[] = {
+    { "in order", u"Copy %1 to %2, then %3", u"Copy {p1} to {p2}, then {p3}", 0 },
+    { "out of order", u"%3 before %1 before %2", u"{p3} before {p1} before {p2}", 0 },
+    { "repeated", u"%1%1 %2 %1 %3%3", u"{p1}{p1} {p2} {p1} {p3}{p3}", 0 },
+    { "localised", u"%L1 %L2 %L3", u"{l1} {l2} {l3}", 0 },
+    { "both kinds", u"%2=%L2, %1=%L1, %L3", u"{p2}={l2}, {p1}={l1}, {l3}", 0 },
+    { "gaps", u"%7, %L5, %9", u"{p2}, {l1}, {p3}", 0 },
+    { "zero and 99", u"%99 %0 %50", u"{p3} {p1} {p2}", 0 },
+    { "three digits", u"%123 %1 %2", u"{p3}3 {p1} {p2}", 0 },
+    { "adjacent", u"%1%2%3%4", u"{p1}{p2}{p3}%4", 0 },
+    { "one missing", u"%1 and %2", u"{p1} and {p2}", 1 },
+    { "only one", u"just %L5", u"just {l1}", 2 },
+    { "none", u"no markers", u"no markers", 3 },
+    { "lone percent", u"100% of %1%2%3%", u"100% of {p1}{p2}{p3}%", 0 },
+    { "escaped", u"%%1 %L%2 %L %3", u"%{p1} %L{p2} %L {p3}", 0 },
+    { "past the values", u"%1 %2 %3 %4 %5", u"{p1} {p2} {p3} %4 %5", 0 },
+    { "empty", u"", u"", 3 },
+    { "other digits", u"%\u0662 %1 %L\u0663", u"{p2} {p1} {l3}", 0 },
+};
+
+} // namespace
+
+void tst_QFormat::argsPerMarker_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<int>("missing");
+    const auto locales = argsLocales();
+    for (const auto &locale : locales) {
+        const MarrowTest::DefaultLocale scope(locale.second);
+        const auto sets = valueSets();
+        for (int set = 0; set < int(sets.size()); ++set) {
+            for (const auto &row : perMarker) {
+                QTest::addRow("%s, %s, %s", locale.first, sets[size_t(set)].name, row.name)
+                    << QString::fromLatin1(locale.first) << set << QString::fromUtf16(row.text)
+                    << QString::fromUtf16(row.filled) << row.missing;
+            }
+        }
+    }
+}
+
+void tst_QFormat::argsPerMarker()
+{
+    QFETCH(QString, locale);
+    QFETCH(int, set);
+    QFETCH(QString, text);
+    QFETCH(QString, pattern);
+    QFETCH(int, missing);
+    for (const auto &named : argsLocales()) {
+        if (locale != QLatin1String(named.first))
+            continue;
+        MARROW_USE_LOCALE(named.second);
+        const ValueSet values = valueSets()[size_t(set)];
+        if (missing > 0) {
+            QTest::ignoreMessage(
+                QtWarningMsg,
+                qPrintable(QStringLiteral("QString::arg: %1 argument(s) missing in %2")
+                               .arg(missing)
+                               .arg(text)));
+        }
+        const QFormat format(text);
+        QCOMPARE(QString(values.args(format)), expand(pattern, values));
+        QCOMPARE(QString(format), text);
+    }
+}
+
+void tst_QFormat::argsAsTheChain_data()
+{
+    QTest::addColumn<int>("set");
+    QTest::addColumn<QString>("text");
+    const char16_t *const templates[] = {
+        u"Copy %1 to %2, then %3",
+        u"%3 before %L1 before %2",
+        u"%1%1 %L2 %1 %3%3",
+        u"%7, %L5, %9",
+        u"%99 %0 %50",
+        u"%1 %2 %3 %4 %5",
+        u"%1%2%3%4",
+    };
+    const MarrowTest::DefaultLocale scope(germany);
+    const auto sets = valueSets();
+    for (int set = 0; set < int(sets.size()); ++set) {
+        for (const char16_t *text : templates) {
+            const QString t = QString::fromUtf16(text);
+            QTest::addRow("%s, %s", sets[size_t(set)].name, qPrintable(t)) << set << t;
+        }
+    }
+}
+
+void tst_QFormat::argsAsTheChain()
+{
+    QFETCH(int, set);
+    QFETCH(QString, text);
+    MARROW_USE_LOCALE(germany);
+    const ValueSet values = valueSets()[size_t(set)];
+    const QFormat format(text);
+    QCOMPARE(QString(values.args(format)), QString(values.chain(format)));
+
+    // One value, nine values.
+    const QTime time(8, 30);
+    QCOMPARE(QString(format.args(1234.5)), QString(format.arg(1234.5)));
+    QCOMPARE(QString(format.args(time)), QString(format.arg(time)));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("missing")));
+    QCOMPARE(QString(format.args(1, 22.5, 'c', QStringLiteral("s"), 55555, 6L, short(7), 8u, time)),
+             QString(format.arg(1)
+                         .arg(22.5)
+                         .arg('c')
+                         .arg(QStringLiteral("s"))
+                         .arg(55555)
+                         .arg(6L)
+                         .arg(short(7))
+                         .arg(8u)
+                         .arg(time)));
+}
+
+void tst_QFormat::argsTextsAsQString_data()
+{
+    QTest::addColumn<QString>("text");
+    for (const auto &row : markerTemplates) {
+        // Qt's several-text fill reads three digits and ASCII digits only; the rest is alike.
+        if (QByteArray(row.name) != "three digits" && QByteArray(row.name) != "many digits")
+            QTest::newRow(row.name) << QString::fromUtf16(row.text);
+    }
+}
+
+void tst_QFormat::argsTextsAsQString()
+{
+    QFETCH(QString, text);
+    const QStringList &t = nineTexts();
+    const QFormat format(text);
+    WarningLog log;
+    QCOMPARE(QString(format.args(t[0], t[1], t[2])), text.arg(t[0], t[1], t[2]));
+    QCOMPARE(QString(format.args(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8])),
+             text.arg(t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], t[8]));
+    const QStringList warnings = log.take();
+    QCOMPARE(warnings.size() % 2, 0);
+    for (int i = 0; i < warnings.size(); i += 2)
+        QCOMPARE(warnings[i], warnings[i + 1]);
+}
+
+void tst_QFormat::argsNeverReadsAValueAgain_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<QString>("chained");
+    const QFormat copy(QStringLiteral("Copy %1 to %2"));
+    const QString file = QStringLiteral("50%1off.txt");
+    QTest::newRow("a file name") << QString(copy.args(file, QStringLiteral("D:")))
+                                 << QStringLiteral("Copy 50%1off.txt to D:")
+                                 << QString(copy.arg(file).arg(QStringLiteral("D:")));
+    QTest::newRow("the next marker")
+        << QString(copy.args(QStringLiteral("%2"), 7)) << QStringLiteral("Copy %2 to 7")
+        << QString(copy.arg(QStringLiteral("%2")).arg(7));
+    QTest::newRow("a localised marker")
+        << QString(QFormat(QStringLiteral("%1 %L2")).args(QStringLiteral("%L2"), 3))
+        << QStringLiteral("%L2 3")
+        << QString(QFormat(QStringLiteral("%1 %L2")).arg(QStringLiteral("%L2")).arg(3));
+    QTest::newRow("a wide text") << QString(copy.args(std::wstring(L"%1%2"), 'x'))
+                                 << QStringLiteral("Copy %1%2 to x")
+                                 << QString(copy.arg(std::wstring(L"%1%2")).arg('x'));
+}
+
+void tst_QFormat::argsNeverReadsAValueAgain()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QFETCH(QString, chained);
+    QCOMPARE(text, expected);
+    QVERIFY(chained != expected); // what the chain does instead
+}
+
+void tst_QFormat::argsOnHugeInput_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("expectedSize");
+    QTest::addColumn<QString>("expectedEnd");
+    constexpr int million = 1000000;
+    QString markers;
+    markers.reserve(3 * million);
+    for (int i = 0; i < million; ++i)
+        markers += (i % 2) ? QStringLiteral("%1") : QStringLiteral("%L2");
+    QTest::newRow("a million markers")
+        << markers << QStringLiteral("v") << million / 2 * 4 << QStringLiteral("123v");
+    const QString percents(million, QLatin1Char('%'));
+    QTest::newRow("a million percents") << percents + QStringLiteral("1%2") << QStringLiteral("v")
+                                        << million + 3 << QStringLiteral("%v123");
+    QTest::newRow("a value of a million")
+        << QStringLiteral("<%1|%2|%1>") << percents << 2 * million + 7 << QStringLiteral("%%>");
+}
+
+void tst_QFormat::argsOnHugeInput()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, value);
+    QFETCH(int, expectedSize);
+    QFETCH(QString, expectedEnd);
+    MARROW_USE_LOCALE(germany);
+    // Work that grew faster than the input would not end within the test's time.
+    const QString filled = QFormat(text).args(value, 123);
+    QCOMPARE(filled.size(), expectedSize);
+    QVERIFY(filled.endsWith(expectedEnd));
+    const QString texts = QFormat(text).arg(value, QStringLiteral("123"));
+    QCOMPARE(texts, filled);
+}
+
+namespace {
+
+// Numbers of every kind the one-value arg() writes differently: every exponent, ties at the
+// sixth digit, where "%g" turns to an exponent, zeros, infinities, NaNs; integer extremes.
+std::vector<double> doublesToWrite(const QByteArray &kind)
+{
+    std::mt19937_64 random(20270103); // the engine's output is the same everywhere
+    std::vector<double> values;
+    if (kind == "bit patterns") {
+        for (int i = 0; i < 20000; ++i) {
+            const quint64 bits = random();
+            double value;
+            std::memcpy(&value, &bits, sizeof(value));
+            values.push_back(value);
+        }
+    } else if (kind == "short decimals") {
+        for (int i = 0; i < 20000; ++i) {
+            const double digits = double(random() % 100000000);
+            const int exponent = int(random() % 40) - 20;
+            values.push_back(digits * std::pow(10.0, exponent) / (random() % 2 ? 1 : -8));
+        }
+    } else if (kind == "ties and turns") {
+        for (double value :
+             { 123456.5, 1234565.0, 2.5, 0.5, 999999.5, 9999995.0, 100000.0, 999999.0, 1e6, 1e-4,
+               1e-5, 0.000099999949, 0.00001234565, 0.0, 5e-324, 2.2250738585072014e-308,
+               1.7976931348623157e308, 4503599627370496.5, 1e15 + 0.5 }) {
+            values.push_back(value);
+            values.push_back(-value);
+        }
+        values.push_back(std::numeric_limits<double>::infinity());
+        values.push_back(-std::numeric_limits<double>::infinity());
+        values.push_back(std::numeric_limits<double>::quiet_NaN());
+        values.push_back(-std::numeric_limits<double>::quiet_NaN());
+        for (int i = 0; i < 20000; ++i) // halves of integers up to 2^24, and their tenfolds
+            values.push_back(double(random() % (1 << 24)) / 2 * std::pow(10.0, int(random() % 9)));
+    }
+    return values;
+}
+
+} // namespace
+
+void tst_QFormat::argsWritesNumbersAsArg_data()
+{
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QByteArray>("kind");
+    QLocale plainGermany = germany;
+    plainGermany.setNumberOptions(QLocale::OmitGroupSeparator);
+    const std::pair<const char *, QLocale> locales[] = {
+        { "C", QLocale::c() },
+        { "de_DE", germany },
+        { "hi_IN", QLocale(QLocale::Hindi, QLocale::India) },
+        { "ar_EG", QLocale(QLocale::Arabic, QLocale::Egypt) },
+        { "de_DE without groups", plainGermany },
+    };
+    for (const auto &locale : locales) {
+        for (const char *kind : { "bit patterns", "short decimals", "ties and turns", "integers" })
+            QTest::addRow("%s, %s", locale.first, kind) << locale.second << QByteArray(kind);
+    }
+}
+
+void tst_QFormat::argsWritesNumbersAsArg()
+{
+    QFETCH(QLocale, locale);
+    QFETCH(QByteArray, kind);
+    MARROW_USE_LOCALE(locale);
+    // The one-value arg() fills both kinds of marker with one value.
+    const QFormat format(QStringLiteral("%1|%L1"));
+    if (kind != "integers") {
+        for (double value : doublesToWrite(kind)) {
+            const QString expected = format.arg(value);
+            if (QString(format.args(value)) != expected)
+                QCOMPARE(QString(format.args(value)), expected); // shows the first one
+        }
+        return;
+    }
+    std::mt19937_64 random(31);
+    for (int i = 0; i < 20000; ++i) {
+        const quint64 bits = random() >> (random() % 64);
+        const auto check = [&format](auto value) {
+            const QString expected = format.arg(value);
+            return QString(format.args(value)) == expected;
+        };
+        QVERIFY(check(bits));
+        QVERIFY(check(qint64(bits)));
+        QVERIFY(check(int(qint64(bits) % 2000000000)));
+        QVERIFY(check(short(int(bits % 65536) - 32768)));
+    }
+    constexpr qint64 lowest = std::numeric_limits<qint64>::min();
+    constexpr quint64 highest = std::numeric_limits<quint64>::max();
+    QCOMPARE(QString(format.args(lowest)), QString(format.arg(lowest)));
+    QCOMPARE(QString(format.args(highest)), QString(format.arg(highest)));
+    QCOMPARE(QString(format.args(0)), QString(format.arg(0)));
 }
 
 QTEST_GUILESS_MAIN(tst_QFormat)

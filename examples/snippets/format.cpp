@@ -27,10 +27,33 @@ bool Snippets::format()
     const QString first = pattern.arg(1).arg(10); // "1 of 10"
     const QString second = pattern.arg(2).arg(10); // "2 of 10"
     //! [format]
+
+    const QString fileName = QStringLiteral("50%1off.txt");
+    const QString drive = QStringLiteral("D:");
+    //! [one pass]
+    const Marrow::QFormat copy(QStringLiteral("Copy %1 to %2"));
+    // Both markers in one pass: the %1 in the file name stays as it is.
+    const QString once = copy.arg(fileName, drive); // "Copy 50%1off.txt to D:"
+    // A chain reads the first value again and fills its %1 with the second.
+    const QString chained = copy.arg(fileName).arg(drive); // "Copy 50D:off.txt to %2"
+    //! [one pass]
+
+    const int done = 1234;
+    const double megabytes = 56.5;
+    //! [args]
+    // Values of any type arg() takes, in one pass; "%L2" writes the number as the default
+    // locale does, "%3" as QString::number() does.
+    const QString progress
+        = Marrow::QFormat(QStringLiteral("%1: %L2 files, %3 MB")).args(fileName, done, megabytes);
+    // "50%1off.txt: 1,234 files, 56.5 MB" in en_US
+    //! [args]
     return check("format", text, QStringLiteral("3 files in Documents"))
         && check("format", number, QStringLiteral("1,234,567"))
         && check("format", first, QStringLiteral("1 of 10"))
-        && check("format", second, QStringLiteral("2 of 10"));
+        && check("format", second, QStringLiteral("2 of 10"))
+        && check("one pass", once, QStringLiteral("Copy 50%1off.txt to D:"))
+        && check("one pass", chained, QStringLiteral("Copy 50D:off.txt to %2"))
+        && check("args", progress, QStringLiteral("50%1off.txt: 1,234 files, 56.5 MB"));
 }
 
 bool Snippets::stringTable()

@@ -71,6 +71,33 @@ const ExportedEntry exportedEntries[] = {
     { "Marrow::QFormat::QFormat(QString, bool)", "??0QFormat@Marrow@@QAE@VQString@@_N@Z", marrow },
     { "Marrow::QFormat Marrow::QFormat::arg(const QTime &, Qt::DateFormat) const",
       "?arg@QFormat@Marrow@@QBE?AV12@ABVQTime@@W4DateFormat@Qt@@@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &) const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@0@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &, const QString &) "
+      "const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@00@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &, const QString &, "
+      "const QString &) const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@000@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &, const QString &, "
+      "const QString &, const QString &) const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@0000@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &, const QString &, "
+      "const QString &, const QString &, const QString &) const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@00000@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &, const QString &, "
+      "const QString &, const QString &, const QString &, const QString &) const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@000000@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &, const QString &, "
+      "const QString &, const QString &, const QString &, const QString &, const QString &) const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@0000000@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::arg(const QString &, const QString &, const QString &, "
+      "const QString &, const QString &, const QString &, const QString &, const QString &, const "
+      "QString &) const",
+      "?arg@QFormat@Marrow@@QBE?AV12@ABVQString@@00000000@Z", marrow },
+    { "Marrow::QFormat Marrow::QFormat::fill(const Marrow::QFormat::Argument *, int) const, "
+      "private",
+      MarrowTest::ExportedNames::formatFill, marrow },
     { "virtual Marrow::EventSignaler::~EventSignaler()", "??1EventSignaler@Marrow@@UAE@XZ",
       marrow },
     { "virtual bool Marrow::EventSignaler::eventFilter(QObject *, QEvent *)",

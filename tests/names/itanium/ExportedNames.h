@@ -11,6 +11,9 @@ namespace MarrowTest::ExportedNames {
 
 /// QString Marrow::QFormat::GLOBALIZED_ARGUMENT
 inline constexpr char globalizedArgument[] = "_ZN6Marrow7QFormat19GLOBALIZED_ARGUMENTE";
+/// Marrow::QFormat Marrow::QFormat::fill(const Marrow::QFormat::Argument *, int) const,
+/// private: what QFormat::args() calls
+inline constexpr char formatFill[] = "_ZNK6Marrow7QFormat4fillEPKNS0_8ArgumentEi";
 /// const QMetaObject Marrow::EventSignaler::staticMetaObject
 inline constexpr char signallerMetaObject[] = "_ZN6Marrow13EventSignaler16staticMetaObjectE";
 /// Marrow::EventSignaler::EventSignaler(const EventSignaler &), private

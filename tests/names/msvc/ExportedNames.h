@@ -14,6 +14,9 @@ namespace MarrowTest::ExportedNames {
 
 /// QString Marrow::QFormat::GLOBALIZED_ARGUMENT
 inline constexpr char globalizedArgument[] = "?GLOBALIZED_ARGUMENT@QFormat@Marrow@@2VQString@@A";
+/// Marrow::QFormat Marrow::QFormat::fill(const Marrow::QFormat::Argument *, int) const,
+/// private: what QFormat::args() calls
+inline constexpr char formatFill[] = "?fill@QFormat@Marrow@@ABE?AV12@PBVArgument@12@H@Z";
 /// const QMetaObject Marrow::EventSignaler::staticMetaObject (QMetaObject is a struct in Qt 6)
 inline constexpr char signallerMetaObject[]
     = "?staticMetaObject@EventSignaler@Marrow@@2UQMetaObject@@B";
