@@ -68,7 +68,13 @@ qt5_msvc_tools() {
         -P "$tools/flags.cmake" 2>&1)
     rm "$tools/flags.cmake"
 
-    printf '#!/bin/sh\nexec clang-cl-14 %s "$@"\n' "$compile" >"$tools/clang-cl"
+    # An absolute path can read as one of clang-cl's options (/work as /wo, /opt as /o): the
+    # files among the arguments go after "--", where every argument is an input.
+    printf '%s\n' '#!/usr/bin/env bash' 'options=() files=()' 'for argument in "$@"; do' \
+        '    if [[ $argument == /* && -f $argument ]]; then files+=("$argument")' \
+        '    else options+=("$argument"); fi' 'done' \
+        "exec clang-cl-14 $compile \"\${options[@]}\" \${files[@]:+-- \"\${files[@]}\"}" \
+        >"$tools/clang-cl"
     ln -s clang-cl "$tools/cl"
     printf '#!/bin/sh\nout=$1\nshift\nexec llvm-lib-14 /nologo "/out:$out" "$@"\n' >"$tools/lib"
     # -o FILE, -Wl,--out-implib,LIB, -Wl,FILE.def, -LDIR, -lNAME.
