@@ -434,6 +434,13 @@ void tst_I18n::reading_data()
     row("en_US", "double", 10, s("-0.0"), true, "-0");
     row("en_US", "float", 10, s("-0.0"), true, "-0");
     row("en_US", "double", 10, s("1,234.5,6"), false, "0");
+    // A second decimal point after groups: no number, not the digits around both points.
+    for (const char *type : { "float", "double" }) {
+        row("en_US", type, 10, s("1,234.567.8"), false, "0");
+        row("de_DE", type, 10, s("1.234,567,8"), false, "0");
+        row("de_DE", type, 10, s("-1.234,567,8"), false, "0");
+        row("en_US", type, 10, s("12.5.6"), false, "0");
+    }
     row("en_US", "double", 10, s("1.2,345"), false, "0");
     row("en_US", "double", 10, s("123456789012345.6"), true, "123456789012345.59");
     row("en_US", "double", 10, s("0.0000000000000000000001"), true, "1e-22");
