@@ -39,14 +39,14 @@ inline constexpr std::array<double, kRealDigits + 1> kPowersOfTen
 inline constexpr bool kExactDivision = FLT_EVAL_METHOD == 0;
 // A 32-bit target adds 64-bit numbers in several steps, and a text of nine characters at most
 // has digits that always fit 32 bits.
-inline constexpr bool kNarrowTarget = sizeof(void *) < sizeof(quint64);
+inline constexpr bool k32BitTarget = sizeof(void *) < sizeof(quint64);
 inline constexpr int kSmallDigits = std::numeric_limits<quint32>::digits10;
 
 // Whether a reading of the text keeps its magnitude in 32 bits: on a 32-bit target, for a text
 // whose characters could all be digits that 32 bits hold.
 inline bool readsInSmallMagnitude(const QString &text)
 {
-    return kNarrowTarget && text.size() <= kSmallDigits;
+    return k32BitTarget && text.size() <= kSmallDigits;
 }
 
 // What one reading takes: at most maxDigits digits in all, and a decimal point or none.
@@ -74,7 +74,7 @@ template<typename T> bool integerOf(const Reading &reading, T *value)
 template<typename T> T realOf(const Reading &reading)
 {
 #ifdef MARROW_SSE2
-    if constexpr (kNarrowTarget) {
+    if constexpr (k32BitTarget) {
         // A 32-bit x86 target would convert the 64-bit magnitude in the x87 unit, and keep the
         // value there between the steps, each a trip through memory. Here the magnitude's halves
         // go straight into an SSE register as the low bits of the double 2^52 + magnitude,
@@ -97,11 +97,11 @@ template<typename T> T realOf(const Reading &reading)
     return T(reading.negative ? -real : real);
 }
 
-// A text of ASCII characters (and of a notation's ScanSymbols, where the scan is given them) as
-// the direct reading sees it before it knows the locale, or without its full notation: an
-// optional sign, then digits with separators between them, where every separator but the last
-// is like the first, and follows a group of kGroupsOfThree after the first.
-struct AsciiText
+// The tokens of a text of ASCII characters (and of a notation's ScanSymbols, where the scan is
+// given them) as the direct reading sees it before it knows the locale, or without its full
+// notation: an optional sign, then digits with separators between them, where every separator but
+// the last is like the first, and follows a group of kGroupsOfThree after the first.
+struct NumberTokens
 {
     char16_t sign; // '-' or '+', else 0
     char16_t first; // the first separator and the last
@@ -113,8 +113,8 @@ struct AsciiText
 };
 
 enum class Scan {
-    Left, // the text goes to QLocale
-    Ascii, // an AsciiText, read with the notation by readAscii
+    ToQLocale, // the text goes to QLocale
+    Ascii, // NumberTokens, read with the notation by readAscii
     Other, // a character beyond ASCII (and the symbols given), which only readNotation tells
 };
 
@@ -127,7 +127,7 @@ Q_ALWAYS_INLINE void readGroupsOfThree(const QChar *&it, const QChar *end, char1
                                        char16_t zero, Magnitude *magnitude, int *separators,
                                        const QChar **runStart)
 {
-    static_assert(kGroupsOfThree.higher == 3 && kGroupsOfThree.least == 3);
+    static_assert(kGroupsOfThree.otherDigits == 3 && kGroupsOfThree.lastDigits == 3);
     const auto digitAt = [&it, zero](int i) { return unsigned(it[i].unicode()) - zero; };
     while (end - it >= 3) {
         const unsigned d0 = digitAt(0), d1 = digitAt(1), d2 = digitAt(2);
@@ -143,27 +143,26 @@ Q_ALWAYS_INLINE void readGroupsOfThree(const QChar *&it, const QChar *end, char1
 }
 
 // One pass over the text, without the locale, so that a text left to QLocale costs about what
-// QLocale does: the pass is inlined ahead of everything else, and what follows it is out of
-// line. Left for an empty text, an ASCII character that no notation takes (a sign only first),
-// more than maxDigits digits, or separators that fit no grouping of kGroupsOfThree followed by
-// an optional decimal point. The symbols beyond ASCII given count as separators and digits.
+// QLocale does. ToQLocale for an empty text, an ASCII character that no notation takes (a sign only
+// first), more than maxDigits digits, or separators that fit no grouping of kGroupsOfThree followed
+// by an optional decimal point. The symbols beyond ASCII given count as separators and digits.
 template<typename Magnitude>
-Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *ascii,
+Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, NumberTokens *ascii,
                                  const ScanSymbols &beyond)
 {
     // Every group after the first has one size, whichever separator ends it.
-    static_assert(kGroupsOfThree.least == kGroupsOfThree.higher);
+    static_assert(kGroupsOfThree.lastDigits == kGroupsOfThree.otherDigits);
     const QChar *it = text.constData();
     const QChar *const end = it + text.size();
     if (it == end)
-        return Scan::Left;
+        return Scan::ToQLocale;
     char16_t sign = it->unicode();
     if (isAsciiSign(sign))
         ++it;
     else
         sign = 0;
     if (end - it > 2 * maxDigits)
-        return Scan::Left; // more digits than that, whatever the separators
+        return Scan::ToQLocale; // more digits than that, whatever the separators
     const QChar *const start = it;
     const QChar *runStart = it; // the digits since the last separator
     Magnitude magnitude = 0;
@@ -188,13 +187,13 @@ Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *
             return Scan::Other;
         const qsizetype run = it - runStart;
         if (!separator || run == 0)
-            return Scan::Left;
+            return Scan::ToQLocale;
         if (separators == 0) {
             first = c;
             firstRun = run;
         } else if (last != first || !kGroupsOfThree.takesBefore(int(firstRun), true)
                    || !kGroupsOfThree.takesBefore(int(run), false)) {
-            return Scan::Left;
+            return Scan::ToQLocale;
         }
         last = c;
         ++separators;
@@ -208,21 +207,21 @@ Q_ALWAYS_INLINE Scan scanAsciiIn(const QString &text, int maxDigits, AsciiText *
     }
     const qsizetype lastRun = end - runStart;
     if (lastRun == 0 || (end - start) - separators > maxDigits)
-        return Scan::Left;
+        return Scan::ToQLocale;
     *ascii = { sign, first, last, separators, int(firstRun), int(lastRun), magnitude };
     return Scan::Ascii;
 }
 
 // A grouped integer read all at once where the target has the vector scan (scanGroups), as an
-// AsciiText; false for every other text.
-Q_ALWAYS_INLINE bool scanGrouped(const QString &text, int maxDigits, AsciiText *ascii,
+// NumberTokens; false for every other text.
+Q_ALWAYS_INLINE bool scanGrouped(const QString &text, int maxDigits, NumberTokens *ascii,
                                  const ScanSymbols &beyond)
 {
     ScannedGroups groups;
     if (!scanGroups(text, maxDigits, beyond, &groups))
         return false;
-    *ascii = { groups.sign,     groups.separator,     groups.separator, groups.separators,
-               groups.firstRun, kGroupsOfThree.least, groups.magnitude };
+    *ascii = { groups.sign,     groups.separator,          groups.separator, groups.separators,
+               groups.firstRun, kGroupsOfThree.lastDigits, groups.magnitude };
     return true;
 }
 
@@ -230,10 +229,10 @@ Q_ALWAYS_INLINE bool scanGrouped(const QString &text, int maxDigits, AsciiText *
 // digits and the target adds 64 bits in several steps. There the texts too short for scanGroups
 // take a copy of the 32-bit scan of their own: a reader's plain integers measured faster so
 // than with one copy for all short texts.
-Q_ALWAYS_INLINE Scan scanScalar(const QString &text, int maxDigits, AsciiText *ascii,
+Q_ALWAYS_INLINE Scan scanScalar(const QString &text, int maxDigits, NumberTokens *ascii,
                                 const ScanSymbols &beyond = {})
 {
-    if constexpr (kNarrowTarget) {
+    if constexpr (k32BitTarget) {
         if (text.size() < kGroupScanShortest)
             return scanAsciiIn<quint32>(text, maxDigits, ascii, beyond);
     }
@@ -245,7 +244,7 @@ Q_ALWAYS_INLINE Scan scanScalar(const QString &text, int maxDigits, AsciiText *a
 // The whole scan: a grouped integer all at once where the target has the vector scan
 // (scanGroups), else the scalar scan. The readings take its two steps apart, so that each has
 // a path of its own (readNumber in I18n.cpp).
-Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, AsciiText *ascii,
+Q_ALWAYS_INLINE Scan scanAscii(const QString &text, int maxDigits, NumberTokens *ascii,
                                const ScanSymbols &beyond = {})
 {
     if (scanGrouped(text, maxDigits, ascii, beyond))
@@ -262,7 +261,7 @@ bool readNotation(const QString &text, const Notation &notation, Limits limits, 
 // readNotation for a text scanned as ASCII: the same texts taken, with the same reading. The two
 // readers spell one grammar, so that an ASCII text is read in the one pass of the scan; the
 // white-box tests hold them to each other on every short text.
-Q_ALWAYS_INLINE bool readAscii(const AsciiText &ascii, const Notation &notation, Limits limits,
+Q_ALWAYS_INLINE bool readAscii(const NumberTokens &ascii, const Notation &notation, Limits limits,
                                Reading *reading)
 {
     if (!notation.asciiDigits)
@@ -291,18 +290,18 @@ Q_ALWAYS_INLINE bool readAscii(const AsciiText &ascii, const Notation &notation,
     return true;
 }
 
-// The text read with the notation, as scanned (not Left).
-Q_ALWAYS_INLINE bool readScanned(const QString &text, Scan scan, const AsciiText &ascii,
+// The text read with the notation, as scanned (not ToQLocale).
+Q_ALWAYS_INLINE bool readScanned(const QString &text, Scan scan, const NumberTokens &ascii,
                                  const Notation &notation, Limits limits, Reading *reading)
 {
     return scan == Scan::Ascii ? readAscii(ascii, notation, limits, reading)
                                : readNotation(text, notation, limits, reading);
 }
 
-// The answer for a scanned text (not Left) where the locale's notation takes it and the result
+// The answer for a scanned text (not ToQLocale) where the locale's notation takes it and the result
 // is certain; false leaves the text to QLocale.
 template<typename T>
-Q_ALWAYS_INLINE bool readDirectly(const QString &text, Scan scan, const AsciiText &ascii,
+Q_ALWAYS_INLINE bool readDirectly(const QString &text, Scan scan, const NumberTokens &ascii,
                                   const LocaleNotation *known, T *value)
 {
     const Notation *notation = known ? known->notationFor(text) : nullptr;

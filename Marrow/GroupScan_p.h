@@ -44,7 +44,7 @@ inline constexpr bool kGroupScan = true;
 
 namespace GroupScan {
 
-static_assert(kGroupsOfThree.least == 3 && kGroupsOfThree.higher == 3);
+static_assert(kGroupsOfThree.lastDigits == 3 && kGroupsOfThree.otherDigits == 3);
 
 // For a text of n characters after the sign, the lanes of the two loads (bit i: the first 8
 // characters, bit 8 + i: the last 8) that hold digits: all but every fourth from the end.

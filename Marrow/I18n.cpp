@@ -56,7 +56,7 @@ constexpr int kScannedDigits = std::is_floating_point_v<T> ? kRealDigits : kInte
 template<typename T>
 Q_NEVER_INLINE bool readBeyondAscii(const QString &text, const LocaleNotation *known, T *value)
 {
-    AsciiText ascii{};
+    NumberTokens ascii{};
     const bool grouped = known && known->beyondAscii.any
         && scanGrouped(text, kScannedDigits<T>, &ascii, known->beyondAscii);
     return readDirectly(text, grouped ? Scan::Ascii : Scan::Other, ascii, known, value);
@@ -67,7 +67,7 @@ Q_NEVER_INLINE bool readBeyondAscii(const QString &text, const LocaleNotation *k
 // Shorter texts beyond ASCII go to readNotation at once: the scalar scan with the locale's
 // symbols would cost what it does.
 template<typename T>
-Q_ALWAYS_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiText &ascii,
+Q_ALWAYS_INLINE bool readInDefault(const QString &text, Scan scan, const NumberTokens &ascii,
                                    const QLocale &locale, T *value)
 {
     const LocaleNotation *known = ThreadNotation::of(locale);
@@ -79,18 +79,18 @@ Q_ALWAYS_INLINE bool readInDefault(const QString &text, Scan scan, const AsciiTe
 // Where the free functions read: the default locale at the call, built after the scan.
 struct DefaultLocale
 {
-    Q_ALWAYS_INLINE static bool scanGroups(const QString &text, int maxDigits, AsciiText *ascii)
+    Q_ALWAYS_INLINE static bool scanGroups(const QString &text, int maxDigits, NumberTokens *ascii)
     {
         return scanGrouped(text, maxDigits, ascii, {});
     }
-    Q_ALWAYS_INLINE static Scan scan(const QString &text, int maxDigits, AsciiText *ascii)
+    Q_ALWAYS_INLINE static Scan scan(const QString &text, int maxDigits, NumberTokens *ascii)
     {
         return scanScalar(text, maxDigits, ascii);
     }
     static QLocale locale() { return QLocale(); }
     template<typename T>
-    static bool read(const QString &text, Scan scan, const AsciiText &ascii, const QLocale &locale,
-                     T *value)
+    static bool read(const QString &text, Scan scan, const NumberTokens &ascii,
+                     const QLocale &locale, T *value)
     {
         return readInDefault(text, scan, ascii, locale, value);
     }
@@ -102,19 +102,19 @@ struct KnownLocale
 {
     const LocaleNotation &known;
     // Two copies of each scan: an ASCII notation's keeps the scan of the free functions.
-    Q_ALWAYS_INLINE bool scanGroups(const QString &text, int maxDigits, AsciiText *ascii) const
+    Q_ALWAYS_INLINE bool scanGroups(const QString &text, int maxDigits, NumberTokens *ascii) const
     {
         return known.beyondAscii.any ? scanGrouped(text, maxDigits, ascii, known.beyondAscii)
                                      : scanGrouped(text, maxDigits, ascii, {});
     }
-    Q_ALWAYS_INLINE Scan scan(const QString &text, int maxDigits, AsciiText *ascii) const
+    Q_ALWAYS_INLINE Scan scan(const QString &text, int maxDigits, NumberTokens *ascii) const
     {
         return known.beyondAscii.any ? scanScalar(text, maxDigits, ascii, known.beyondAscii)
                                      : scanScalar(text, maxDigits, ascii);
     }
     const QLocale &locale() const { return known.locale; }
     template<typename T>
-    bool read(const QString &text, Scan scan, const AsciiText &ascii, const QLocale &,
+    bool read(const QString &text, Scan scan, const NumberTokens &ascii, const QLocale &,
               T *value) const
     {
         return readDirectly(text, scan, ascii, &known, value);
@@ -141,7 +141,7 @@ Q_ALWAYS_INLINE T readNumber(const QString &text, bool *ok, int base, const Wher
     // the vector scan takes is read in a copy of the reading that the scalar scan's code and
     // result do not reach. The locale is built after each scan: built before both, it made the
     // free functions' path longer.
-    AsciiText groups{};
+    NumberTokens groups{};
     if (where.scanGroups(text, kScannedDigits<T>, &groups)) {
         const auto &locale = where.locale();
         if (where.read(text, Scan::Ascii, groups, locale, &value)) {
@@ -150,7 +150,7 @@ Q_ALWAYS_INLINE T readNumber(const QString &text, bool *ok, int base, const Wher
         }
         return readWithLocale<T>(locale, text, ok);
     }
-    AsciiText ascii{};
+    NumberTokens ascii{};
     const Scan scan = where.scan(text, kScannedDigits<T>, &ascii);
     const auto &locale = where.locale();
     // A path for each kind of scan, so that an inline reading knows which reader it takes.

@@ -78,7 +78,7 @@ QString spell(const char *pattern, char16_t zero, const Notation &notation, char
 }
 
 // The locale's own digits, where every one of them (and, with ASCII digits, a mix) reads.
-char16_t ownZero(const QLocale &locale, const Notation &notation)
+char16_t nativeZero(const QLocale &locale, const Notation &notation)
 {
     const char16_t zero = singleUnit(locale.zeroDigit());
     if (zero == u'0' || zero == 0 || zero > 0xfff6 || QChar::isSurrogate(zero)
@@ -121,7 +121,7 @@ Notation notationOf(const QLocale &locale)
     Notation n;
     n.rejectTrailingZeros = locale.numberOptions() & QLocale::RejectTrailingZeroesAfterDot;
     n.asciiDigits = qlocaleReads(locale, QStringLiteral("9876543210"), 9876543210LL, 9876543210.0);
-    n.zero = ownZero(locale, n);
+    n.zero = nativeZero(locale, n);
     const char16_t zero = n.asciiDigits ? u'0' : n.zero;
     if (zero == 0)
         return n;

@@ -12,22 +12,22 @@
 
 namespace Marrow::Numbers {
 
-// The digits of the groups of an integer, counted from its end: the last group holds least
-// digits, each one before it higher, and the first of all 1 to higher.
+// The digits of the groups of an integer, counted from its end: the last group holds
+// lastDigits digits, each one before it otherDigits, and the first of all 1 to otherDigits.
 struct Grouping
 {
-    int least = 0;
-    int higher = 0;
+    int lastDigits = 0;
+    int otherDigits = 0;
 
     // Whether a run of digits may stand before a group separator (the first one or a later one).
     constexpr bool takesBefore(int run, bool first) const
     {
-        return first ? run >= 1 && run <= higher : run == higher;
+        return first ? run >= 1 && run <= otherDigits : run == otherDigits;
     }
     // Whether a run of digits may end the integer, after a group separator or with none.
     constexpr bool takesLast(int run, bool grouped) const
     {
-        return grouped ? run == least : run >= 1;
+        return grouped ? run == lastDigits : run >= 1;
     }
 };
 

@@ -25,7 +25,8 @@ NAME = re.compile(r"^(?P<pair>[^:/]+):(?P<variant>[^/]+)(?P<args>/.*)?$")
 # (pair, baseline, goals): the first row whose patterns match the whole pair name and the
 # baseline applies. Goals are per label; "*" stands for every label not named. Windows, the
 # shipping platform, is held to the goals of Qt 6 on Linux; the labels of UNJUDGED are shown
-# beside the others with no goal of their own.
+# beside the others with no goal of their own. A run built at -O2 ("Qt 5 -O2") has the goals of
+# its platform.
 READ_DIRECTLY = {"Qt 5": 0.5, "*": 0.1}
 GOALS = [
     # One pass over four values (a text, an int with %L, a double, a text) against the chain.
@@ -89,6 +90,7 @@ UNJUDGED = {"Windows Qt 5"}
 
 
 def goal_for(goals, label):
+    label = label.removesuffix(" -O2")
     if label in UNJUDGED:
         return None
     return goals.get(label, goals.get("*"))

@@ -50,8 +50,8 @@ QString describe(const Notation &n)
         .arg(int(n.asciiDigits))
         .arg(int(n.zero), 0, 16)
         .arg(int(n.group), 0, 16)
-        .arg(n.grouping.least)
-        .arg(n.grouping.higher)
+        .arg(n.grouping.lastDigits)
+        .arg(n.grouping.otherDigits)
         .arg(int(n.decimal), 0, 16)
         .arg(int(n.minus[0]), 0, 16)
         .arg(int(n.minus[1]), 0, 16)
@@ -137,7 +137,7 @@ void tst_NumberReading::readersAgree()
     for (const Limits limits :
          { kIntegerLimits, Limits{ kRealDigits, true }, Limits{ 3, true }, Limits{ 4, false } }) {
         for (const QString &text : texts) {
-            AsciiText scanned{};
+            NumberTokens scanned{};
             const Scan scan = scanAscii(text, limits.maxDigits, &scanned, beyond);
             Reading byNotation;
             const bool notationTakes = readNotation(text, notation, limits, &byNotation);
@@ -227,7 +227,7 @@ void tst_NumberReading::groupScanAgrees()
                 characters[std::size_t(size++)] = stray ? pick(separatorsOrStrays) : separator;
         }
         const QString text(characters.data(), size);
-        AsciiText scalar{};
+        NumberTokens scalar{};
         const Scan scan = scanAsciiIn<quint64>(text, maxDigits, &scalar, beyond);
         ScannedGroups groups{};
         const bool vectorTakes = scanGroups(text, maxDigits, beyond, &groups);
@@ -326,9 +326,9 @@ void tst_NumberReading::directReadingTakes()
     const QLocale qt(locale);
     const LocaleNotation known(qt);
     const bool real = type == "double" || type == "decimal";
-    AsciiText ascii{};
+    NumberTokens ascii{};
     const Scan scan = scanAscii(text, real ? kRealDigits : kIntegerDigits, &ascii);
-    QVERIFY(scan != Scan::Left);
+    QVERIFY(scan != Scan::ToQLocale);
     bool ok = false;
     if (type == "int") {
         int value = 0;
