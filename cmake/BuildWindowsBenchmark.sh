@@ -2,12 +2,16 @@
 # SPDX-FileCopyrightText: 2026 The Marrow developers
 # SPDX-License-Identifier: MIT
 
-# Builds Google Benchmark for 32-bit Windows (MinGW-w64), a static library, from Debian's
-# source package of the installed libbenchmark-dev, once, into a cache folder outside the
-# clone (cmake/BuildForWindows.sh), and prints that prefix. The benchmarks link it.
+# Builds Google Benchmark for 32-bit Windows, a static library, from Debian's source package of
+# the installed libbenchmark-dev, once, into a cache folder outside the clone
+# (cmake/BuildForWindows.sh), and prints that prefix. The benchmarks link it. ABI is mingw
+# (MinGW-w64's GCC, the default) or msvc (clang-cl in Visual C++'s ABI, as cmake/BuildWindowsQt.sh
+# builds it).
 #
-# Usage: cmake/BuildWindowsBenchmark.sh [JOBS]     (MARROW_QT_CACHE overrides the cache folder)
+# Usage: cmake/BuildWindowsBenchmark.sh [JOBS] [mingw|msvc]     (MARROW_QT_CACHE overrides the cache)
 source "$(dirname "$0")/BuildForWindows.sh"
+jobs=${1:-$(nproc 2>/dev/null || echo 2)}
+abi=${2:-mingw}
 
 version=$(dpkg-query -W -f='${Version}' "libbenchmark-dev:$(dpkg --print-architecture)")
 # The library only: no tests, no documentation, no performance counters. Debian's source reads
@@ -19,4 +23,15 @@ features=(
     -DBENCHMARK_ENABLE_WERROR=OFF -DBENCHMARK_ENABLE_LIBPFM=OFF -DBENCHMARK_INSTALL_DOCS=OFF
     -DBENCHMARK_ENABLE_INSTALL=ON
 )
-build_for_windows benchmark benchmark libbenchmark-dev "${1:-$(nproc 2>/dev/null || echo 2)}" "${features[@]}"
+case "$abi" in
+    mingw) ;;
+    msvc)
+        windows_msvc_target "$jobs"
+        features+=(-DMARROW_MSVC_STL="$MARROW_MSVC_STL" -DMARROW_MSVC_SYSROOT="$msvc_sysroot")
+        ;;
+    *)
+        echo "BuildWindowsBenchmark: ABI must be mingw or msvc, not '$abi'" >&2
+        exit 2
+        ;;
+esac
+build_for_windows benchmark benchmark libbenchmark-dev "$jobs" "${features[@]}"

@@ -194,7 +194,7 @@ objects=$work/objects
 mkdir -p "$objects"
 pids=()
 for source in startup.cpp exe_startup.cpp dll_startup.cpp dllmain.cpp tls.c thread_safe_statics.cpp \
-    security.c typeinfo.cpp arithmetic64.c; do
+    security.c typeinfo.cpp arithmetic64.c isa_available.c; do
     "${cl[@]}" "/Fo$objects/${source%.*}.obj" -- "$here/runtime/$source" &
     pids+=($!)
 done
@@ -220,7 +220,7 @@ log "building the import library part of Microsoft's C++ library"
 stl_objects=$work/stl
 mkdir -p "$stl_objects"
 pids=()
-for source in filesystem format sharedmutex syserror_import_lib xonce2 xcharconv_ryu_tables \
+for source in charconv filesystem format sharedmutex syserror_import_lib xonce2 xcharconv_ryu_tables \
     xcharconv_tables_double xcharconv_tables_float; do
     "${cl[@]}" /std:c++latest -D_CRTBLD -Wno-everything "/Fo$stl_objects/$source.obj" \
         -- "$stl/stl/src/$source.cpp" &
